@@ -1,0 +1,36 @@
+#include "app/run_program.h"
+
+#include "frame/start_up.h"
+#include "saver/screen_saver.h"
+#include "screens/flashcard/practice.h"
+#include "screens/opening/main_help.h"
+#include "screens/opening/opening_screen.h"
+#include "screens/range/note_range_screen.h"
+#include "screens/range/range_help.h"
+
+namespace vmf {
+
+ScreenTable program_screens() {
+    ScreenTable t;
+    t[ScreenId::opening] = run_opening_screen;
+    t[ScreenId::main_help] = run_main_help;
+    t[ScreenId::note_range] = run_note_range_screen;
+    t[ScreenId::range_help] = run_range_help;
+    t[ScreenId::practice] = begin_practice;
+    t[ScreenId::practice_resumed] = resume_practice;
+    t.screen_saver = run_screen_saver;
+    return t;
+}
+
+int run_program(Host& host, const ProgramOptions& options) {
+    Program program(host);
+    try {
+        start_up(program, options);
+    } catch (const ProgramClosed&) {
+        end_program(program);
+        return 0;
+    }
+    return run_screens(program, program_screens());
+}
+
+}  // namespace vmf

@@ -1,0 +1,102 @@
+// The program's devices, built on the host seam: an emulated mouse driver (show
+// and hide counting, shape masks, limits), the speaker, the clock tick counter
+// and time of day, and the keyboard buffer. Both hosts behave the same above it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "frame/session_state.h"
+#include "host/host.h"
+
+namespace vmf {
+
+class Display;
+class Trace;
+
+// Thrown out of any device call once the window is closed (or the script has
+// ended); the flow catches it and ends the program.
+struct ProgramClosed {};
+
+// Seconds per clock tick: 65536 / 1193182.
+inline constexpr double kTickSeconds = 65536.0 / 1193182.0;
+// Program time one poll pass takes.
+inline constexpr double kPollPassSeconds = 0.001;
+
+struct MousePoll {
+    int x = 0;
+    int y = 0;
+    int buttons = 0;
+};
+
+class Devices {
+public:
+    Devices(Host& host, Display& display, Trace& trace);
+
+    // --- mouse driver ---
+    int mouse_reset();  // -1 driver present, 0 none
+    void mouse_show();
+    void mouse_hide();
+    MousePoll mouse_poll();  // one poll pass: 1 ms of program time
+    void mouse_move_to(int x, int y);
+    // A 64-byte mask block: 32 bytes screen mask, 32 bytes pointer mask.
+    void mouse_set_shape(int hot_x, int hot_y, std::string_view masks);
+    void mouse_limit_to_cells(int top_row, int left_column, int bottom_row, int right_column);
+    void mouse_limit(int x_min, int x_max, int y_min, int y_max);  // in mouse units
+    bool mouse_present() const { return mouse_present_; }
+    bool pointer_visible() const { return mouse_present_ && show_count_ == 0; }
+    const PointerOverlay& pointer() const { return pointer_; }
+    // True while the driver's own arrow is in use (after a reset, before any shape).
+    bool standard_pointer() const { return standard_shape_; }
+
+    // --- speaker and timing ---
+    void play_tone(const Tone& tone);
+    void wait_ticks(int n);
+    int32_t calibrate_delay_unit();
+    // Pause for `counts` passes of the empty counting loop; delay_unit of them
+    // make one clock tick.
+    void pause_counts(double counts, int32_t delay_unit);
+    void pause_units(int k, int32_t delay_unit) { pause_counts(double(k) * delay_unit, delay_unit); }
+    uint32_t tick_counter();  // ticks since midnight
+
+    // --- keyboard ---
+    void caps_lock_off();
+    void flush_keys();
+    std::string read_key();  // "" when none; extended keys as "\0" + scan code
+
+    // --- clock ---
+    int32_t clock_seconds();  // hh*3600 + mm*60 + ss
+    double time_of_day();     // seconds since midnight, tick resolution
+    std::string clock_text();  // "hh:mm:ss"
+
+    // Let time pass while still handling input (no poll pass of the mouse).
+    void sleep(double seconds);
+    // Program time in seconds since the start.
+    double now() { return host_.seconds(); }
+    Host& host() { return host_; }
+
+private:
+    void pump();  // present, then take what the host has seen
+    void clamp_to_limits();
+
+    Host& host_;
+    Display& display_;
+    Trace& trace_;
+    HostInput input_;
+    std::deque<std::string> key_buffer_;
+    PointerOverlay pointer_;
+    bool mouse_present_ = false;
+    int show_count_ = -1;
+    bool standard_shape_ = true;
+    int limit_x_min_ = 0, limit_x_max_ = 639, limit_y_min_ = 0, limit_y_max_ = 349;
+    int mouse_x_ = 0, mouse_y_ = 0;
+    bool caps_lock_off_ = false;
+};
+
+// The driver's own arrow, used after a reset until a shape is set.
+PointerOverlay standard_arrow_overlay();
+
+}  // namespace vmf

@@ -1,0 +1,73 @@
+#include "frame/pointer_shapes.h"
+
+#include <array>
+#include <string_view>
+
+namespace vmf {
+
+namespace {
+
+// Four shapes of sixteen rows each, in this order: play, arrow, low end, high end.
+constexpr std::array<std::string_view, 64> kShapeRows = {
+    // play_pointer
+    "0000111111110000", "0011100000011100", "0110000000000110", "1100000000000011",
+    "1100000000000110", "1111100000011100", "1100111111110000", "1100000000000000",
+    "1100000000000000", "1100000000000000", "1100000000000000", "1100000000000000",
+    "1100000000000000", "1100000000000000", "1100000000000000", "1100000000000000",
+    // arrow_pointer
+    "1000000000000000", "0110000000000000", "0111100000000000", "0011111000000000",
+    "0011111110000000", "0001111000000000", "0001111100000000", "0000101110000000",
+    "0000100111000000", "0000000011100000", "0000000001100000", "0000000000000000",
+    "0000000000000000", "0000000000000000", "0000000000000000", "0000000000000000",
+    // low_end_pointer
+    "0000010000000000", "0000010000000000", "0000010000000000", "0000010000000000",
+    "0000010000000000", "0000010000000000", "0000010000010000", "0000010000001100",
+    "0111111111111111", "0000010000001100", "0000010000010000", "0000010000000000",
+    "0000010000000000", "0000010000000000", "0000010000000000", "0000010000000000",
+    // high_end_pointer
+    "0000000000100000", "0000000000100000", "0000000000100000", "0000000000100000",
+    "0000000000100000", "0000100000100000", "0011000000100000", "1111111111111110",
+    "0011000000100000", "0000100000100000", "0000000000100000", "0000000000100000",
+    "0000000000100000", "0000000000100000", "0000000000100000", "0000000000100000",
+};
+
+}  // namespace
+
+const char* pointer_shape_name(PointerShape shape) {
+    switch (shape) {
+        case PointerShape::play_pointer: return "play";
+        case PointerShape::arrow_pointer: return "arrow";
+        case PointerShape::low_end_pointer: return "low_end";
+        case PointerShape::high_end_pointer: return "high_end";
+    }
+    return "arrow";
+}
+
+std::string build_mask_block(PointerShape shape) {
+    std::string block(64, static_cast<char>(255));
+    size_t first = static_cast<size_t>(shape) * 16;
+    for (int j = 1; j <= 16; ++j) {
+        std::string_view row = kShapeRows[first + j - 1];
+        int32_t v = 0;
+        for (int c = 0; c < 16; ++c) {
+            if (row[c] == '1') v += 1 << (15 - c);
+        }
+        if (v > 32767) v -= 65536;
+        uint16_t word = static_cast<uint16_t>(v);
+        block[31 + 2 * j - 1] = static_cast<char>(word & 0xFF);  // byte 31 + 2j (1-based)
+        block[32 + 2 * j - 1] = static_cast<char>(word >> 8);
+    }
+    return block;
+}
+
+void set_pointer_shape(Program& p, PointerShape shape) {
+    p.dev.mouse_set_shape(0, 0, build_mask_block(shape));
+    p.trace.emit("pointer", {{"shape", pointer_shape_name(shape)}});
+}
+
+void set_standard_pointer(Program& p) {
+    set_pointer_shape(p, p.state.play_mode == -1 ? PointerShape::play_pointer
+                                                 : PointerShape::arrow_pointer);
+}
+
+}  // namespace vmf

@@ -1,0 +1,38 @@
+// Everything one run of the program owns: the display, the devices, the
+// session record, the random generator and the trace. Every screen routine
+// takes it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "display/display.h"
+#include "frame/devices.h"
+#include "frame/random.h"
+#include "frame/session_state.h"
+#include "frame/trace.h"
+#include "host/host.h"
+
+namespace vmf {
+
+struct ProgramOptions {
+    std::string command_tail;        // the words that are not options, joined by blanks
+    std::optional<uint64_t> seed;    // instead of the time of day
+};
+
+struct Program {
+    explicit Program(Host& host);
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    Host& host;
+    Display display;
+    Trace trace;
+    Devices dev;
+    SessionState state;
+    Random random;
+    uint64_t seed = 0;
+};
+
+}  // namespace vmf
