@@ -1,0 +1,94 @@
+#include "music/card_draw.h"
+
+#include <array>
+
+#include "frame/start_up.h"
+#include "music/note_rules.h"
+
+namespace vmf {
+
+namespace {
+
+// One row of the card-draw table. A negative clef or kind is drawn at random
+// (random below 2); `counts` says which key counts are drawn afterwards.
+enum Counts { no_counts, sharps_only, flats_only, sharps_then_flats };
+
+struct DrawRow {
+    int clef;
+    int kind;
+    Counts counts;
+};
+
+constexpr int kRandom = -1;
+
+// Indexed by selection_index - 1.
+constexpr std::array<DrawRow, 12> kDrawRows{{
+    {treble_clef, c_key, no_counts},
+    {treble_clef, sharp_key, sharps_only},
+    {treble_clef, flat_key, flats_only},
+    {treble_clef, kRandom, sharps_then_flats},
+    {bass_clef, c_key, no_counts},
+    {bass_clef, sharp_key, sharps_only},
+    {bass_clef, flat_key, flats_only},
+    {bass_clef, kRandom, sharps_then_flats},
+    {kRandom, c_key, no_counts},
+    {kRandom, sharp_key, sharps_only},
+    {kRandom, flat_key, flats_only},
+    {kRandom, kRandom, sharps_then_flats},
+}};
+
+// The StaffPositions each clef can show.
+constexpr NoteRange kTreblePositions{1, 19};
+constexpr NoteRange kBassPositions{13, 31};
+
+bool overlaps(NoteRange a, NoteRange b) {
+    return a.top <= a.bottom && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+}  // namespace
+
+bool note_range_admits(int clef_mode, NoteRange range) {
+    bool treble = clef_mode != bass_clef_mode;
+    bool bass = clef_mode != treble_clef_mode;
+    return (treble && overlaps(range, kTreblePositions)) ||
+           (bass && overlaps(range, kBassPositions));
+}
+
+void card_letter_and_order(SessionState& s) {
+    s.card_letter_index = letter_index(s.card_clef, s.card_step);
+    if (s.card_key_kind == sharp_key || s.card_key_kind == flat_key) {
+        s.card_accidental_order = accidental_order(s.card_key_kind, s.card_letter_index);
+    }
+}
+
+void draw_card(Program& p) {
+    SessionState& s = p.state;
+    const DrawRow& row = kDrawRows.at(static_cast<size_t>(s.selection_index - 1));
+    // The clefs of the selection decide which positions can come out; without
+    // one in the range the draw below would never end.
+    // Every default range admits both clefs, so the fallback always ends it.
+    if (!note_range_admits((s.selection_index - 1) / 4, s.note_range)) {
+        apply_clef_default_range(s);
+    }
+    do {
+        s.card_step = p.random.below(19);
+        s.card_flats = 0;
+        s.card_sharps = 0;
+        s.card_clef = row.clef == kRandom ? p.random.below(2) : row.clef;
+        s.card_key_kind = row.kind == kRandom ? p.random.below(2) : row.kind;
+        if (row.counts == sharps_only || row.counts == sharps_then_flats) {
+            s.card_sharps = p.random.below(s.accidental_choices);
+        }
+        if (row.counts == flats_only || row.counts == sharps_then_flats) {
+            s.card_flats = p.random.below(s.accidental_choices);
+        }
+        if (s.card_key_kind == c_key) {
+            s.card_letter_index = letter_index(s.card_clef, s.card_step);
+        } else {
+            card_letter_and_order(s);
+        }
+        s.card_position = staff_position(s.card_clef, s.card_step);
+    } while (s.card_position < s.note_range.top || s.card_position > s.note_range.bottom);
+}
+
+}  // namespace vmf

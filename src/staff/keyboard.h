@@ -1,0 +1,28 @@
+// The piano keyboard of 32 white keys (B1 to E6) and the hand that points at
+// a card's key on it.
+#pragma once
+
+#include <string_view>
+
+#include "frame/program.h"
+
+namespace vmf {
+
+// Where draw_hand goes: its index finger is at x0 and x0 + 1, tip at y0 - 4.
+struct HandAnchor {
+    int x0 = 0;
+    int y0 = 0;
+    bool operator==(const HandAnchor&) const = default;
+};
+
+// The whole keyboard, 40 * keyboard_shift pixels below its home height.
+void draw_keyboard(Program& p);
+
+// The hand's place on the keyboard at home height for the note at `position`
+// with accidental " ", "#" or "b".
+HandAnchor key_anchor(StaffPosition position, std::string_view accidental);
+
+// The small brown hand whose fingertip marks the key.
+void draw_hand(Program& p, HandAnchor at);
+
+}  // namespace vmf
