@@ -1,6 +1,44 @@
 #include "staff/key_signature.h"
 
+#include "staff/drawing_steps.h"
+
 namespace vmf {
+
+namespace {
+
+using namespace steps;
+
+// Relative to the sign's (x, y). Two slanted bars, each outlined and then
+// filled, crossed by two vertical strokes; the strokes cut each bar into three
+// parts and a staff line through a bar makes more, which the extra seeds reach.
+constexpr DrawingStep kSharpSign[] = {
+    line({-5, 27}, {-5, -24}),  // vertical strokes
+    line({5, 24}, {5, -27}),
+    line({-9, -8}, {9, -14}),  // bar edges
+    line({-9, 14}, {9, 8}),
+    line({-9, -5}, {9, -11}),
+    line({-9, 11}, {9, 5}),
+    line({-9, -8}, {-9, -5}),  // bar ends
+    line({-9, 14}, {-9, 11}),
+    line({9, -14}, {9, -11}),
+    line({9, 8}, {9, 5}),
+    fill({{3, 8}, {3, -11}, {-3, 11}, {-3, -8}}),
+    fill({{-7, -8}, {-7, 12}, {7, -12}, {7, 6}}),
+};
+
+// A stem with a bowl at its foot; only the bowl's thick right side is filled,
+// its inside stays white.
+constexpr DrawingStep kFlatSign[] = {
+    line({-6, -35}, {-6, 10}),        // stem
+    arc({1, -2}, 8, 0, 2.8f, 1.25f),  // outer edge of the bowl
+    arc({-1, -4}, 5, 0, 2),           // inner edge
+    arc({-8, -12}, 22, 4.9f, 5.9f, 1.3f),
+    arc({-8, -5}, 15, 5.3f, 6, 1.1f),
+    arc({-8, -5}, 15, 5.3f, 6.28f, 1.2f),
+    fill({{5, -2}}),
+};
+
+}  // namespace
 
 Point sharp_sign_place(int clef, int k) {
     int base = clef == treble_clef ? 50 : 70;
@@ -12,18 +50,25 @@ Point flat_sign_place(int clef, int k) {
     return {static_cast<float>(18 * k + 65), static_cast<float>((4 * k - 1) % 7 * 10 + base)};
 }
 
+void draw_sharp_sign(Program& p, Point at) {
+    draw_steps(p.display, kSharpSign, p.state.ink_colour, at);
+}
+
+void draw_flat_sign(Program& p, Point at) {
+    draw_steps(p.display, kFlatSign, p.state.ink_colour, at);
+}
+
 void draw_key_signature(Program& p) {
     const SessionState& s = p.state;
     if (s.card_key_kind == sharp_key) {
-        for (int k = 1; k <= s.card_sharps; ++k)
+        for (int k = 1; k <= s.card_sharps; ++k) {
             draw_sharp_sign(p, sharp_sign_place(s.card_clef, k));
+        }
     } else if (s.card_key_kind == flat_key) {
-        for (int k = 1; k <= s.card_flats; ++k)
+        for (int k = 1; k <= s.card_flats; ++k) {
             draw_flat_sign(p, flat_sign_place(s.card_clef, k));
+        }
     }
 }
-
-void draw_sharp_sign(Program&, Point) {}  // drawing follows
-void draw_flat_sign(Program&, Point) {}
 
 }  // namespace vmf
