@@ -13,10 +13,10 @@
 namespace vmf {
 
 enum class DisplayMode {
-    text,       // 80 x 25 characters, used only when the program ends
-    low16,      // 320 x 200, 16 colours, 40 x 25 cells of 8 x 8
-    high16,     // 640 x 350, 16 colours, 80 x 25 cells of 8 x 14 (or 80 x 43 of 8 x 8)
-    low256,     // 320 x 200, 256 colours (screen saver)
+    text,    // 80 x 25 characters, used only when the program ends
+    low16,   // 320 x 200, 16 colours, 40 x 25 cells of 8 x 8
+    high16,  // 640 x 350, 16 colours, 80 x 25 cells of 8 x 14 (or 80 x 43 of 8 x 8)
+    low256,  // 320 x 200, 256 colours (screen saver)
 };
 
 // A point in pixels; real coordinates are rounded (halves to even) when used.
@@ -50,7 +50,7 @@ enum class PutMode { copy, exclusive_or };
 int nearest(float v);
 
 class Display {
-public:
+  public:
     Display();  // 640 x 350, 16 colours, 25 text rows
 
     // --- modes and text ---
@@ -63,7 +63,7 @@ public:
 
     // --- drawing; clipped to the screen, the pen moves as each point is taken ---
     void draw_line(Point p1, Point p2, int colour);
-    void draw_line_to(Point p2, int colour);         // from the pen position
+    void draw_line_to(Point p2, int colour);            // from the pen position
     void draw_line_by(float dx, float dy, int colour);  // from the pen, relative
     void draw_box(Point p1, Point p2, int colour);
     void fill_box(Point p1, Point p2, int colour);
@@ -104,12 +104,19 @@ public:
     // The default aspect of the mode as a scale factor q out of 256 (213 or 187).
     int default_aspect_q() const;
 
-private:
+  private:
     void set_pixel(int x, int y, int colour);  // clipped
     void raw_line(int x1, int y1, int x2, int y2, int colour);
     void ellipse(Point centre, float radius, int colour, const Arc* arc,
                  std::optional<float> aspect);
     void reset_mode(DisplayMode mode, int rows);
+    void fill_span(int y, int x1, int x2, uint8_t colour);  // clipped, x1 <= x2
+    void draw_cell(int row, int column, uint8_t code);
+    // A colour number as stored: reduced to the mode's range.
+    uint8_t colour_value(int colour) const {
+        return static_cast<uint8_t>(colour & (colour_count() - 1));
+    }
+    void changed() { ++version_; }
 
     DisplayMode mode_ = DisplayMode::high16;
     int width_ = 640;
@@ -123,14 +130,14 @@ private:
     int pen_x_ = 0;
     int pen_y_ = 0;
     uint64_t version_ = 0;
-    // text mode characters (only the program's last picture uses them)
-    std::vector<uint8_t> text_cells_;
 };
 
 // The standard 16-colour PC palette as 6-bit components.
 const std::array<Rgb6, 16>& standard_palette();
 
 // A 6-bit palette component as 8 bits: (v << 2) | (v >> 4).
-inline uint8_t expand6(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+inline uint8_t expand6(uint8_t v) {
+    return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
 
 }  // namespace vmf

@@ -16,7 +16,7 @@ struct PsfFont {
     int width = 8;
     int height = 0;
     int bytes_per_row = 1;
-    std::vector<uint8_t> glyphs;                     // glyph_count * height * bytes_per_row
+    std::vector<uint8_t> glyphs;  // glyph_count * height * bytes_per_row
     std::unordered_map<char32_t, int> unicode_to_glyph;
     int glyph_count() const;
     // Rows of the glyph for a Unicode code point, or nullopt when the font has none.
