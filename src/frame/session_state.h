@@ -92,7 +92,7 @@ struct SessionState {
     std::array<int32_t, 257> saver_palette{};
     int32_t delay_unit = 0;
     ScreenBlock hint_area_image;
-    std::array<std::array<float, 22>, 2> range_image_buffers{};
+    std::array<ScreenBlock, 2> range_image_buffers{};  // the range screen's line and space notes
     Tone tone;
 };
 

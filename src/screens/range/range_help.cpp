@@ -1,7 +1,54 @@
 #include "screens/range/range_help.h"
 
+#include <span>
+
+#include "frame/idle.h"
+#include "screens/range/range_help_pages.h"
+#include "screens/range/range_input.h"
+
 namespace vmf {
 
-ScreenId run_range_help(Program&) { return ScreenId::note_range; }  // placeholder
+namespace {
+
+void draw_help_page(Program& p, std::span<const HelpLine> lines) {
+    Display& d = p.display;
+    d.set_display_mode(DisplayMode::high16);
+    d.clear_screen();
+    d.draw_box({1, 1}, {639, 349}, 12);
+    d.draw_box({3, 3}, {637, 347}, 11);
+    for (const HelpLine& line : lines) {
+        d.set_colours(line.colour);
+        d.set_text_cursor(line.row, line.column);
+        d.print_text(line.text);
+    }
+}
+
+// Until a button is down or a key is typed; a key counts as the left button.
+// No idle timer runs on these pages.
+int wait_for_button_or_key(Program& p) {
+    SessionState& s = p.state;
+    do {
+        poll_mouse(p);
+        if (!p.dev.read_key().empty()) s.mouse_buttons = 1;
+    } while (s.mouse_buttons == 0);
+    return s.mouse_buttons;
+}
+
+}  // namespace
+
+ScreenId run_range_help(Program& p) {
+    p.trace.emit("screen", {{"name", "range_help"}});
+    for (;;) {
+        p.state.mouse_buttons = 0;
+        draw_help_page(p, kRangeHelpPage1);
+        wait_for_button_or_key(p);
+
+        wait_for_button_release(p);  // so the press that turned the page acts once
+        draw_help_page(p, kRangeHelpPage2);
+        int choice = wait_for_button_or_key(p);
+        wait_for_button_release(p);
+        if (choice == 1) return ScreenId::note_range;  // left alone, or a key
+    }
+}
 
 }  // namespace vmf
