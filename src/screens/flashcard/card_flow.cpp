@@ -1,0 +1,99 @@
+#include "screens/flashcard/card_flow.h"
+
+#include "frame/pointer_shapes.h"
+#include "music/card_draw.h"
+#include "music/note_rules.h"
+#include "screens/flashcard/answer_boxes.h"
+#include "screens/flashcard/card_waits.h"
+#include "screens/flashcard/hint.h"
+#include "screens/flashcard/reveal.h"
+#include "staff/clef.h"
+#include "staff/key_signature.h"
+#include "staff/note.h"
+#include "staff/staff.h"
+
+namespace vmf {
+
+namespace {
+
+// The key signature and what it makes of the card's letter.
+void draw_key(Program& p) {
+    SessionState& s = p.state;
+    switch (s.card_key_kind) {
+        case sharp_key:
+            draw_key_signature(p);
+            s.key_name = key_name_for(sharp_key, s.card_sharps, 0);
+            s.card_accidental = s.card_sharps > s.card_accidental_order ? "#" : " ";
+            s.card_flats = 0;  // a sharp key's name never shows a flat sign
+            break;
+        case flat_key:
+            draw_key_signature(p);
+            s.key_name = key_name_for(flat_key, 0, s.card_flats);
+            s.card_accidental = s.card_flats > s.card_accidental_order ? "b" : " ";
+            break;
+        default:
+            s.key_name = "C";
+            s.card_accidental = " ";
+            break;
+    }
+}
+
+void trace_card(Program& p) {
+    const SessionState& s = p.state;
+    p.trace.emit("card", {{"step", s.card_step},
+                          {"clef", s.card_clef},
+                          {"key_kind", s.card_key_kind},
+                          {"sharps", s.card_sharps},
+                          {"flats", s.card_flats},
+                          {"position", s.card_position},
+                          {"letter", s.card_letter},
+                          {"accidental", s.card_accidental},
+                          {"key_name", s.key_name},
+                          {"note_value", s.card_note_value},
+                          {"dot_roll", s.card_dot_roll}});
+}
+
+}  // namespace
+
+void draw_card_screen(Program& p) {
+    SessionState& s = p.state;
+    draw_practice_frame(p);
+    draw_answer_boxes(p);
+    draw_staff(p, false);
+    draw_clef(p);
+    s.note_head_y = staff_y(s.card_step);
+    s.card_letter = note_letter(s.card_letter_index);
+    s.card_note_value = p.random.below(6);
+    s.card_dot_roll = p.random.below(5);
+    draw_note(p);
+    draw_key(p);
+}
+
+CardEnd run_card(Program& p) {
+    SessionState& s = p.state;
+    p.trace.emit("screen", {{"name", "flashcard"}});
+    set_standard_pointer(p);
+    draw_card(p);
+    p.dev.mouse_hide();
+    draw_card_screen(p);
+    p.dev.mouse_show();
+    // The staff lines again, unbroken through the note and the signs; keys
+    // typed while the card was drawn are dropped.
+    draw_staff(p, true);
+    trace_card(p);
+
+    const ClickEvent event = wait_for_card_input(p);
+    if (event == ClickEvent::key_press && s.last_key == kEscKey) {
+        p.dev.mouse_hide();
+        return CardEnd::by_esc;
+    }
+    if (event == ClickEvent::exit_click) return CardEnd::by_exit;
+    const CardEnd after_hint = hint_key_loop(p);
+    if (after_hint != CardEnd::answered) return after_hint;
+
+    reveal_answer(p);
+    wait_after_answer(p);
+    return CardEnd::answered;
+}
+
+}  // namespace vmf

@@ -1,0 +1,99 @@
+#include "screens/flashcard/card_waits.h"
+
+#include <string>
+
+#include "frame/idle.h"
+#include "music/staff_tone.h"
+#include "screens/flashcard/faces.h"
+#include "screens/flashcard/hit_test.h"
+
+namespace vmf {
+
+namespace {
+
+constexpr int kCardMoveThreshold = 1;
+constexpr int kAnswerMoveThreshold = 5;
+// The command panel left of PLAY (EXIT and HINT) stays silent in play mode.
+constexpr int kSilentPanelTop = 179;
+constexpr int kSilentPanelRight = 169;
+constexpr Tone kMiddleBeep{440, 2};
+
+}  // namespace
+
+ClickEvent wait_for_card_input(Program& p) {
+    SessionState& s = p.state;
+    s.last_key.clear();
+    // Whether a button was down on the previous pass. A button still down now
+    // is the same press; every action repeats on it except PLAY's switch.
+    bool button_was_down = false;
+    for (;;) {
+        p.dev.mouse_show();
+        s.mouse_buttons = 0;
+        s.current_screen = card_shown_screen;
+        s.idle_since = p.dev.clock_seconds();
+        poll_mouse(p);
+        s.pointer_sum = static_cast<int16_t>(s.mouse_x + s.mouse_y);
+        const bool same_press = button_was_down && s.mouse_buttons != 0;
+
+        // Idle until a button goes down. A waiting key ends the wait here as
+        // well: without a mouse no button ever comes, and the keyboard alone
+        // must still answer, hint and leave.
+        std::string key;
+        while (s.mouse_buttons == 0) {
+            idle_step(p, kCardMoveThreshold);
+            if (s.mouse_buttons != 0) break;
+            key = p.dev.read_key();
+            if (!key.empty()) break;
+        }
+        button_was_down = s.mouse_buttons != 0;
+
+        if (s.mouse_buttons == kRightButton) {
+            p.dev.mouse_hide();
+            const ClickOutcome click =
+                hit_test_click(p, s.mouse_x, s.mouse_y, kRightButton, !same_press);
+            p.dev.mouse_show();
+            if (click.answer_click) judge_answer(p);
+            return s.exit_requested ? ClickEvent::exit_click : ClickEvent::right_click;
+        }
+        if (s.mouse_buttons == kLeftButton) {
+            const ClickOutcome click =
+                hit_test_click(p, s.mouse_x, s.mouse_y, kLeftButton, !same_press);
+            // hit_test_click may have polled (note head, hint): the position
+            // where the button came up decides.
+            const bool silent_panel =
+                s.mouse_y >= kSilentPanelTop && s.mouse_x <= kSilentPanelRight;
+            if (s.play_mode == -1 && !click.on_play_box && !silent_panel) play_staff_tone(p);
+        } else if (s.mouse_buttons == kMiddleButton) {
+            s.tone = kMiddleBeep;
+            p.dev.play_tone(s.tone);
+        }
+        if (s.exit_requested) {
+            p.dev.mouse_hide();
+            return ClickEvent::exit_click;
+        }
+        if (key.empty()) key = p.dev.read_key();
+        if (!key.empty()) {
+            s.last_key = key;
+            return ClickEvent::key_press;
+        }
+    }
+}
+
+void wait_after_answer(Program& p) {
+    SessionState& s = p.state;
+    (void)p.dev.read_key();  // a key typed during the face is not an answer to the next card
+    s.current_screen = answer_shown_screen;
+    poll_mouse(p);
+    s.pointer_sum = static_cast<int16_t>(s.mouse_x + s.mouse_y);
+    s.idle_since = p.dev.clock_seconds();
+    // A right button alone, still down from the answer or pressed again, never
+    // skips the revealed answer.
+    do {
+        s.mouse_buttons = 0;
+        idle_step(p, kAnswerMoveThreshold);
+        if (!p.dev.read_key().empty()) s.mouse_buttons = kLeftButton;
+    } while (s.mouse_buttons == 0 || s.mouse_buttons == kRightButton);
+    p.display.clear_screen();
+}
+
+}  // namespace vmf

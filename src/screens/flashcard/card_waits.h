@@ -1,0 +1,20 @@
+// The two waits of a card: for the answer, and after the answer is shown.
+#pragma once
+
+#include "frame/program.h"
+
+namespace vmf {
+
+inline constexpr const char* kEscKey = "\x1b";
+
+// Waits for a right click (judged here when it hit the answer row), a click
+// on EXIT or a key; left clicks, the middle button and the command boxes are
+// handled on the way. A key ends it at any moment, with or without a mouse.
+// Ends with last_key holding the key, or "" after a click.
+ClickEvent wait_for_card_input(Program& p);
+
+// With the answer shown: drops one waiting key, then waits for any button
+// state but none or the right button alone, or for a key; clears the screen.
+void wait_after_answer(Program& p);
+
+}  // namespace vmf
