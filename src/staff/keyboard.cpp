@@ -23,10 +23,10 @@ constexpr std::array<Box, 7> kHand{{
     {{-1, 10}, {6, 12}},  // wrist
 }};
 
-constexpr int kFrameOuter = 1;  // blue
-constexpr int kFrameInner = 2;  // green
-constexpr int kWhiteKey = 15;
-constexpr int kHandColour = 6;  // brown
+constexpr int kBlue = 1;
+constexpr int kGreen = 2;
+constexpr int kWhite = 15;
+constexpr int kBrown = 6;
 
 Point at(float x, float y) {
     return {x, y};
@@ -39,9 +39,9 @@ void draw_keyboard(Program& p) {
     const SessionState& s = p.state;
     int ink = s.ink_colour;
     float shift = 40.0f * s.keyboard_shift;
-    d.fill_box(at(12, 136 + shift), at(308, 197 + shift), kFrameOuter);
-    d.fill_box(at(14, 138 + shift), at(306, 195 + shift), kFrameInner);
-    d.fill_box(at(16, 140 + shift), at(304, 193 + shift), kWhiteKey);
+    d.fill_box(at(12, 136 + shift), at(308, 197 + shift), kBlue);
+    d.fill_box(at(14, 138 + shift), at(306, 195 + shift), kGreen);
+    d.fill_box(at(16, 140 + shift), at(304, 193 + shift), kWhite);
     for (int i = 0; i <= 32; ++i) {
         float x = static_cast<float>(16 + 9 * i);
         d.draw_line(at(x, 140 + shift), at(x, 193 + shift), ink);
@@ -73,10 +73,9 @@ void draw_hand(Program& p, HandAnchor anchor) {
     Display& d = p.display;
     float x0 = static_cast<float>(anchor.x0);
     float y0 = static_cast<float>(anchor.y0);
-    d.plot_point(at(x0, y0), kFrameOuter);
+    d.plot_point(at(x0, y0), kBlue);
     for (const Box& box : kHand) {
-        d.fill_box(at(x0 + box.from.x, y0 + box.from.y), at(x0 + box.to.x, y0 + box.to.y),
-                   kHandColour);
+        d.fill_box(at(x0 + box.from.x, y0 + box.from.y), at(x0 + box.to.x, y0 + box.to.y), kBrown);
     }
 }
 
