@@ -209,9 +209,7 @@ std::string Devices::read_key() {
 
 // --- clock ---
 
-double Devices::time_of_day() {
-    return tick_counter() * kTickSeconds;
-}
+double Devices::time_of_day() { return tick_counter() * kTickSeconds; }
 
 std::string Devices::clock_text() {
     double t = std::fmod(host_.start_time_of_day() + host_.seconds(), kSecondsPerDay);

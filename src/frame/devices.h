@@ -59,7 +59,9 @@ public:
     // Pause for `counts` passes of the empty counting loop; delay_unit of them
     // make one clock tick.
     void pause_counts(double counts, int32_t delay_unit);
-    void pause_units(int k, int32_t delay_unit) { pause_counts(double(k) * delay_unit, delay_unit); }
+    void pause_units(int k, int32_t delay_unit) {
+        pause_counts(double(k) * delay_unit, delay_unit);
+    }
     uint32_t tick_counter();  // ticks since midnight
 
     // --- keyboard ---
@@ -68,8 +70,8 @@ public:
     std::string read_key();  // "" when none; extended keys as "\0" + scan code
 
     // --- clock ---
-    int32_t clock_seconds();  // hh*3600 + mm*60 + ss
-    double time_of_day();     // seconds since midnight, tick resolution
+    int32_t clock_seconds();   // hh*3600 + mm*60 + ss
+    double time_of_day();      // seconds since midnight, tick resolution
     std::string clock_text();  // "hh:mm:ss"
 
     // Let time pass while still handling input (no poll pass of the mouse).

@@ -7,8 +7,7 @@ ScreenId screen_after_saver(int current_screen) {
         case answer_shown_screen:
         case card_shown_screen:
             return ScreenId::practice_resumed;  // the interrupted card is dropped unjudged
-        case note_range_screen:
-            return ScreenId::note_range;
+        case note_range_screen: return ScreenId::note_range;
         default:
             // Every wait with an idle timer records its screen first, so this is
             // the opening screen; there is no interrupted wait left to go back to.

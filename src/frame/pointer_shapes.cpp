@@ -8,6 +8,7 @@ namespace vmf {
 namespace {
 
 // Four shapes of sixteen rows each, in this order: play, arrow, low end, high end.
+// clang-format off
 constexpr std::array<std::string_view, 64> kShapeRows = {
     // play_pointer
     "0000111111110000", "0011100000011100", "0110000000000110", "1100000000000011",
@@ -30,6 +31,7 @@ constexpr std::array<std::string_view, 64> kShapeRows = {
     "0011000000100000", "0000100000100000", "0000000000100000", "0000000000100000",
     "0000000000100000", "0000000000100000", "0000000000100000", "0000000000100000",
 };
+// clang-format on
 
 }  // namespace
 
@@ -66,8 +68,8 @@ void set_pointer_shape(Program& p, PointerShape shape) {
 }
 
 void set_standard_pointer(Program& p) {
-    set_pointer_shape(p, p.state.play_mode == -1 ? PointerShape::play_pointer
-                                                 : PointerShape::arrow_pointer);
+    set_pointer_shape(
+        p, p.state.play_mode == -1 ? PointerShape::play_pointer : PointerShape::arrow_pointer);
 }
 
 }  // namespace vmf

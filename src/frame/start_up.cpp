@@ -15,8 +15,10 @@ constexpr float kBlackKeys[23] = {0,  2,  3,  5,  6,  7,  9,  10, 12, 13, 14, 16
 int16_t parse_command_line(std::string_view raw) {
     std::string tail;
     size_t start = raw.find_first_not_of(' ');
-    if (start != std::string_view::npos) raw.remove_prefix(start);
-    else raw = {};
+    if (start != std::string_view::npos)
+        raw.remove_prefix(start);
+    else
+        raw = {};
     for (char c : raw) {
         if (c == '\r' || c == '\0') break;
         tail += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
