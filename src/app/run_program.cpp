@@ -1,5 +1,9 @@
 #include "app/run_program.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "frame/start_up.h"
 #include "saver/screen_saver.h"
 #include "screens/flashcard/practice.h"
@@ -22,15 +26,26 @@ ScreenTable program_screens() {
     return t;
 }
 
-int run_program(Host& host, const ProgramOptions& options) {
+int run_program(Host& host, const ProgramOptions& options, const std::string& trace_path) {
     Program program(host);
+    if (!trace_path.empty() && !program.trace.open(trace_path)) {
+        std::fprintf(stderr, "flashcards: cannot write the trace to %s: %s\n",
+                     trace_path.c_str(), std::strerror(errno));
+        return 2;
+    }
+    int status = 0;
     try {
         start_up(program, options);
+        status = run_screens(program, program_screens());
     } catch (const ProgramClosed&) {
         end_program(program);
-        return 0;
     }
-    return run_screens(program, program_screens());
+    if (!program.trace.close()) {
+        std::fprintf(stderr, "flashcards: the trace %s could not be written completely\n",
+                     trace_path.c_str());
+        return 2;
+    }
+    return status;
 }
 
 }  // namespace vmf

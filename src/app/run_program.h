@@ -1,6 +1,8 @@
 // The whole program on a given host: start-up, then the screens until the end.
 #pragma once
 
+#include <string>
+
 #include "frame/flow.h"
 #include "frame/program.h"
 #include "host/host.h"
@@ -9,7 +11,8 @@ namespace vmf {
 
 // Every screen routine of the program, for the dispatcher.
 ScreenTable program_screens();
-// Runs the program to its end; gives the exit status.
-int run_program(Host& host, const ProgramOptions& options);
+// Runs the program to its end, writing the trace to trace_path unless it is
+// empty; gives the exit status (2 when the trace could not be written).
+int run_program(Host& host, const ProgramOptions& options, const std::string& trace_path = {});
 
 }  // namespace vmf

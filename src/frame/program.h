@@ -17,8 +17,8 @@
 namespace vmf {
 
 struct ProgramOptions {
-    std::string command_tail;        // the words that are not options, joined by blanks
-    std::optional<uint64_t> seed;    // instead of the time of day
+    std::string command_tail{};      // the words that are not options, joined by blanks
+    std::optional<uint64_t> seed{};  // instead of the time of day
 };
 
 struct Program {

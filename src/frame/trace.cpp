@@ -2,7 +2,9 @@
 
 namespace vmf {
 
-Trace::~Trace() { close(); }
+Trace::~Trace() {
+    close();
+}
 
 bool Trace::open(const std::string& path) {
     close();
@@ -17,11 +19,16 @@ void Trace::emit(const char* event, nlohmann::ordered_json fields) {
     line["t"] = clock_ ? clock_() : 0.0;
     line["event"] = event;
     if (fields.is_object()) {
-        for (auto& [key, value] : fields.items()) line[key] = value;
+        for (auto& [key, value] : fields.items())
+            line[key] = value;
     }
     std::string text = line.dump();
     text += '\n';
     if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+}
+
+void Trace::flush() {
+    if (file_ && std::fflush(file_) != 0) failed_ = true;
 }
 
 bool Trace::close() {

@@ -12,7 +12,7 @@
 namespace vmf {
 
 class Trace {
-public:
+  public:
     using Clock = std::function<double()>;
 
     Trace() = default;
@@ -26,10 +26,12 @@ public:
     bool enabled() const { return file_ != nullptr; }
     // Writes one event; fields is an object (or null for none).
     void emit(const char* event, nlohmann::ordered_json fields = nullptr);
+    // Hands what is written so far to the file (so a reader sees every line).
+    void flush();
     // Flushes and closes; false when anything failed to reach the file.
     bool close();
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     bool failed_ = false;
     Clock clock_;

@@ -21,7 +21,7 @@ struct PointerOverlay {
     int y = 0;
     int hot_x = 0;
     int hot_y = 0;
-    std::array<uint16_t, 16> screen_mask{};   // most significant bit = leftmost pixel
+    std::array<uint16_t, 16> screen_mask{};  // most significant bit = leftmost pixel
     std::array<uint16_t, 16> pointer_mask{};
 };
 
@@ -29,9 +29,9 @@ struct PointerOverlay {
 struct HostInput {
     int x = 0;  // pointer position in mouse units, as the host last saw it
     int y = 0;
-    bool moved = false;       // the pointer moved since the last pump
-    unsigned held = 0;        // buttons down now: 1 left, 2 right, 4 middle
-    unsigned pressed = 0;     // buttons that went down since the last pump
+    bool moved = false;             // the pointer moved since the last pump
+    unsigned held = 0;              // buttons down now: 1 left, 2 right, 4 middle
+    unsigned pressed = 0;           // buttons that went down since the last pump
     std::vector<std::string> keys;  // keys typed since the last pump, oldest first
     bool close_requested = false;   // the window was closed / the script ended
 };

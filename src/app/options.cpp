@@ -1,0 +1,171 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace vmf {
+
+namespace {
+
+bool is_option(const std::string& word) {
+    return word.size() >= 2 && word.compare(0, 2, "--") == 0;
+}
+
+std::optional<uint64_t> parse_seed(const std::string& text) {
+    std::string_view digits = text;
+    bool negative = !digits.empty() && digits.front() == '-';
+    if (negative) digits.remove_prefix(1);
+    if (digits.empty() || digits.front() == '+') return std::nullopt;
+    uint64_t value = 0;
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || ptr != digits.data() + digits.size()) return std::nullopt;
+    if (negative) {
+        if (value > uint64_t{1} << 63) return std::nullopt;
+        value = ~value + 1;  // a negative seed keeps its 64-bit pattern
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<int> parse_clock(const std::string& text) {
+    // Exactly hh:mm:ss, two digits each.
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+    int fields[3];
+    for (int i = 0; i < 3; ++i) {
+        char tens = text[3 * i];
+        char ones = text[3 * i + 1];
+        if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return std::nullopt;
+        fields[i] = (tens - '0') * 10 + (ones - '0');
+    }
+    if (fields[0] > 23 || fields[1] > 59 || fields[2] > 59) return std::nullopt;
+    return fields[0] * 3600 + fields[1] * 60 + fields[2];
+}
+
+OptionsParse parse_options(const std::vector<std::string>& args) {
+    OptionsParse result;
+    Options& o = result.options;
+    std::vector<std::string> tail;
+    bool options_ended = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (options_ended || !is_option(word)) {
+            tail.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            options_ended = true;
+            continue;
+        }
+        std::string name = word;
+        std::optional<std::string> inline_value;
+        if (auto eq = word.find('='); eq != std::string::npos) {
+            name = word.substr(0, eq);
+            inline_value = word.substr(eq + 1);
+        }
+        auto flag = [&](bool& field) {
+            if (inline_value) {
+                result.error = name + " takes no value";
+                return;
+            }
+            field = true;
+        };
+        // The value of an option: the rest of "--name=value", or the next word.
+        auto value = [&]() -> std::optional<std::string> {
+            if (inline_value) {
+                if (inline_value->empty()) result.error = name + " needs a value";
+                return inline_value->empty() ? std::nullopt : inline_value;
+            }
+            if (i + 1 >= args.size() || is_option(args[i + 1]) || args[i + 1].empty()) {
+                result.error = name + " needs a value";
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (name == "--help") {
+            flag(o.help);
+        } else if (name == "--version") {
+            flag(o.version);
+        } else if (name == "--fullscreen") {
+            flag(o.fullscreen);
+        } else if (name == "--headless") {
+            flag(o.headless);
+        } else if (name == "--no-mouse") {
+            flag(o.no_mouse);
+        } else if (name == "--seed") {
+            if (auto v = value()) {
+                o.seed = parse_seed(*v);
+                if (!o.seed) result.error = "--seed needs a whole number, not '" + *v + "'";
+            }
+        } else if (name == "--script") {
+            if (auto v = value()) o.script_path = *v;
+        } else if (name == "--shots") {
+            if (auto v = value()) o.shots_dir = *v;
+        } else if (name == "--trace") {
+            if (auto v = value()) o.trace_path = *v;
+        } else if (name == "--audio-out") {
+            if (auto v = value()) o.audio_out = *v;
+        } else if (name == "--clock") {
+            if (auto v = value()) {
+                o.clock_seconds = parse_clock(*v);
+                if (!o.clock_seconds)
+                    result.error = "--clock needs a time of day HH:MM:SS, not '" + *v + "'";
+            }
+        } else {
+            result.error = "unknown option " + name + " (see --help)";
+        }
+        if (!result.error.empty()) return result;
+    }
+    if (o.help || o.version) return result;
+    if (o.headless && o.script_path.empty()) {
+        result.error = "--headless needs --script FILE";
+        return result;
+    }
+    if (!o.audio_out.empty() && o.script_path.empty()) {
+        result.error = "--audio-out works only in a scripted run (--headless --script FILE)";
+        return result;
+    }
+    for (size_t i = 0; i < tail.size(); ++i) {
+        if (i > 0) o.command_tail += ' ';
+        o.command_tail += tail[i];
+    }
+    return result;
+}
+
+OptionsParse parse_options(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return parse_options(args);
+}
+
+std::string version_text() { return "VORELLA'S MUSIC FLASHCARDS " FLASHCARDS_VERSION "\n"; }
+
+std::string usage_text() {
+    return "Usage: flashcards [OPTIONS] [TAIL...]\n"
+           "\n"
+           "VORELLA'S MUSIC FLASHCARDS: a note-reading drill. Name the note on the card\n"
+           "with a right click on its letter, sharp or flat.\n"
+           "\n"
+           "Options:\n"
+           "  --help             show this text and end\n"
+           "  --version          show the version and end\n"
+           "  --fullscreen       start full screen (F11 or Alt+Enter switch)\n"
+           "  --seed N           seed the random cards with the whole number N\n"
+           "  --headless         no window and no sound device; needs --script\n"
+           "  --script FILE      take the input from a script instead of a player\n"
+           "  --shots DIR        where the script's shots go (default: this folder)\n"
+           "  --trace FILE       write what the program does as JSON lines\n"
+           "  --clock HH:MM:SS   scripted run: the time of day at the start (12:00:00)\n"
+           "  --audio-out FILE   scripted run: write the speaker as a 16-bit WAV file\n"
+           "  --no-mouse         run as if there were no mouse (keyboard only)\n"
+           "\n"
+           "The other words form the command tail: T30 starts the screen saver after\n"
+           "30 seconds without mouse movement (the default is 25).\n"
+           "\n"
+           "Script commands, one a line ('#' starts a comment):\n"
+           "  wait S, move X Y, press B, release B, click B X Y, key K, shot NAME, quit\n"
+           "  (B is left, right or middle; X is 0 to 639 across, Y one per pixel line;\n"
+           "  K is one character or Enter Esc Space Tab Backspace Up Down Left Right)\n";
+}
+
+}  // namespace vmf

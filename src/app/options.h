@@ -1,0 +1,45 @@
+// The command line: options that start with "--", and the command tail made of
+// every other word.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vmf {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool fullscreen = false;
+    bool headless = false;
+    bool no_mouse = false;
+    std::optional<uint64_t> seed;
+    std::string script_path;               // empty: the player drives the program in a window
+    std::optional<std::string> shots_dir;  // default: the current folder
+    std::string trace_path;
+    std::optional<int> clock_seconds;  // time of day at the start, seconds since midnight
+    std::string audio_out;
+    std::string command_tail;  // the other words, joined by single blanks
+};
+
+struct OptionsParse {
+    Options options;
+    std::string error;  // one line naming the problem; empty when the line is good
+    bool ok() const { return error.empty(); }
+};
+
+// The arguments after the program's name.
+OptionsParse parse_options(const std::vector<std::string>& args);
+OptionsParse parse_options(int argc, const char* const* argv);
+
+// "HH:MM:SS" as seconds since midnight; nothing for an impossible time.
+std::optional<int> parse_clock(const std::string& text);
+
+// What --help prints.
+std::string usage_text();
+// What --version prints.
+std::string version_text();
+
+}  // namespace vmf

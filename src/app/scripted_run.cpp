@@ -1,0 +1,123 @@
+#include "app/scripted_run.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "app/run_program.h"
+
+namespace vmf {
+
+namespace {
+
+constexpr int kStartOfDay = 12 * 3600;
+
+}  // namespace
+
+std::optional<Script> load_script(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "cannot read the script " + path + ": it is a folder";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read the script " + path;
+        return std::nullopt;
+    }
+    ScriptParse parsed = parse_script(text.str());
+    if (!parsed.ok()) {
+        error = path + ": " + parsed.error;
+        return std::nullopt;
+    }
+    return std::move(parsed.script);
+}
+
+ProgramOptions program_options(const Options& options) {
+    ProgramOptions p;
+    p.command_tail = options.command_tail;
+    p.seed = options.seed;
+    return p;
+}
+
+ScriptHostOptions script_host_options(const Options& options) {
+    ScriptHostOptions h;
+    h.start_seconds = options.clock_seconds.value_or(kStartOfDay);
+    h.no_mouse = options.no_mouse;
+    h.shots_dir = options.shots_dir.value_or("");
+    h.audio_out = options.audio_out;
+    return h;
+}
+
+bool can_create_file(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + " is a folder";
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
+bool prepare_outputs(ScriptHost& host, const Options& options, std::string& error) {
+    if (options.shots_dir && !options.shots_dir->empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(*options.shots_dir, ec);
+        if (ec || !std::filesystem::is_directory(*options.shots_dir)) {
+            error = "cannot make the shots folder " + *options.shots_dir + ": " +
+                    (ec ? ec.message() : "a file of that name is in the way");
+            return false;
+        }
+    }
+    std::string why;
+    if (!options.trace_path.empty() && !can_create_file(options.trace_path, why)) {
+        error = "cannot write the trace to " + why;
+        return false;
+    }
+    return host.open_outputs(error);
+}
+
+int run_on_script_host(ScriptHost& host, const Options& options, std::ostream& err) {
+    std::string error;
+    if (!prepare_outputs(host, options, error)) {
+        err << "flashcards: " << error << '\n';
+        return 2;
+    }
+    int status = run_program(host, program_options(options), options.trace_path);
+    for (const auto& failure : host.failures()) err << "flashcards: " << failure << '\n';
+    if (host.failed()) status = 2;
+    if (!host.finish(error)) {
+        err << "flashcards: " << error << '\n';
+        status = 2;
+    }
+    return status;
+}
+
+int run_scripted(const Options& options, std::ostream& err) {
+    std::string error;
+    auto script = load_script(options.script_path, error);
+    if (!script) {
+        err << "flashcards: " << error << '\n';
+        return 2;
+    }
+    Options with_shots = options;
+    if (!with_shots.shots_dir || with_shots.shots_dir->empty()) with_shots.shots_dir = ".";
+    ScriptHost host(std::move(*script), script_host_options(with_shots));
+    return run_on_script_host(host, with_shots, err);
+}
+
+}  // namespace vmf
