@@ -110,10 +110,8 @@ TEST(DisplayPalette, StandardColoursInSixBits) {
     EXPECT_EQ(standard_palette(), expected);
     Display d;
     d.set_display_mode(DisplayMode::low256);
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(d.palette()[i], expected[i]) << i;
-    for (int i = 16; i < 256; ++i)
-        EXPECT_EQ(d.palette()[i], Rgb6{}) << i;
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(d.palette()[i], expected[i]) << i;
+    for (int i = 16; i < 256; ++i) EXPECT_EQ(d.palette()[i], Rgb6{}) << i;
     EXPECT_EQ(expand6(42), 0xAA);
     EXPECT_EQ(expand6(21), 0x55);
     EXPECT_EQ(expand6(63), 0xFF);

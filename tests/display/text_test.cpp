@@ -119,9 +119,7 @@ TEST(DisplayFont, PrintableAsciiHasGlyphsAndSpaceIsBlank) {
     EXPECT_FALSE(std::equal(glyph_8x8('O').begin(), glyph_8x8('O').end(), glyph_8x8('0').begin()));
 }
 
-int runs_of_ones(uint8_t row) {
-    return __builtin_popcount(row & ~(row << 1) & 0xFF);
-}
+int runs_of_ones(uint8_t row) { return __builtin_popcount(row & ~(row << 1) & 0xFF); }
 
 // The frame of the opening screen: 201 205 187 / 186 186 / 200 205 188. The
 // corners must continue the rules and bars of their neighbours.
@@ -129,12 +127,10 @@ template <size_t H>
 void expect_frame_joins(std::span<const uint8_t, H> (*glyph)(uint8_t)) {
     const auto horizontal = glyph(205);
     const auto vertical = glyph(186);
-    for (uint8_t row : horizontal)
-        EXPECT_TRUE(row == 0 || row == 0xFF);
+    for (uint8_t row : horizontal) EXPECT_TRUE(row == 0 || row == 0xFF);
     const uint8_t bars = vertical[0];
     EXPECT_NE(bars, 0);
-    for (uint8_t row : vertical)
-        EXPECT_EQ(row, bars);
+    for (uint8_t row : vertical) EXPECT_EQ(row, bars);
 
     const auto top_left = glyph(201), top_right = glyph(187);
     const auto bottom_left = glyph(200), bottom_right = glyph(188);
