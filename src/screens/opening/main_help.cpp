@@ -70,9 +70,15 @@ void draw_main_help(Program& p) {
 ScreenId run_main_help(Program& p) {
     draw_main_help(p);
     p.trace.emit("screen", {{"name", "main_help"}});
-    // No idle timer here; the page leaves the pointer as the opening screen had
-    // it and does not wait for a held button to be released.
+    // No idle timer here; the page leaves the pointer as the opening screen had it.
     SessionState& s = p.state;
+    // The click on HELP is still down when the page appears: it would close the
+    // page before it could be read. Only a button pressed on the page counts.
+    do {
+        poll_mouse(p);
+    } while (s.mouse_buttons != 0);
+    // A button that closes the page is not waited for: still held, it reaches
+    // the opening screen as a click where that screen puts the pointer.
     s.mouse_buttons = 0;
     while (s.mouse_buttons == 0) {
         poll_mouse(p);
