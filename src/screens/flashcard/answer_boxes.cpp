@@ -69,12 +69,8 @@ constexpr std::array<CommandBox, 3> kCommandBoxes{{
     {kPlayBox, "PLAY", 12},
 }};
 
-Point corner1(const PixelRect& r) {
-    return {float(r.x1), float(r.y1)};
-}
-Point corner2(const PixelRect& r) {
-    return {float(r.x2), float(r.y2)};
-}
+Point corner1(const PixelRect& r) { return {float(r.x1), float(r.y1)}; }
+Point corner2(const PixelRect& r) { return {float(r.x2), float(r.y2)}; }
 
 void draw_strokes(Display& d, std::span<const Stroke> strokes, float left, int colour) {
     for (const Stroke& s : strokes) {
@@ -101,14 +97,12 @@ int play_outline_colour(const SessionState& s) {
 
 void draw_practice_frame(Program& p) {
     const int paper = 15 - p.state.ink_colour;
-    for (const Box& b : kPageFrame)
-        p.display.fill_box(b.from, b.to, paper);
+    for (const Box& b : kPageFrame) p.display.fill_box(b.from, b.to, paper);
 }
 
 void draw_answer_boxes(Program& p) {
     Display& d = p.display;
-    for (int i = 1; i <= 7; ++i)
-        draw_answer_box(d, i);
+    for (int i = 1; i <= 7; ++i) draw_answer_box(d, i);
     d.set_colours(kLabelColour, 0);
     for (const CommandBox& box : kCommandBoxes) {
         const bool play = box.label == "PLAY";

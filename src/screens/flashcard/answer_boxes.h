@@ -14,9 +14,7 @@ inline constexpr std::string_view kAnswerLetters = "ABCDEFG";
 // Left edge in pixels of answer box i (1..7): 5, 37, ..., 197. A box spans
 // x = left .. left + 25 and y = 3 .. 21; its cell divider is at left + 14 and
 // the line between the sharp and flat cells at y = 12.
-constexpr int answer_box_left(int i) {
-    return 32 * i - 27;
-}
+constexpr int answer_box_left(int i) { return 32 * i - 27; }
 
 // A rectangle in pixels, corners included.
 struct PixelRect {

@@ -70,10 +70,14 @@ void draw_card_screen(Program& p) {
 }
 
 CardEnd run_card(Program& p) {
-    SessionState& s = p.state;
     p.trace.emit("screen", {{"name", "flashcard"}});
     set_standard_pointer(p);
     draw_card(p);
+    return run_chosen_card(p);
+}
+
+CardEnd run_chosen_card(Program& p) {
+    SessionState& s = p.state;
     p.dev.mouse_hide();
     draw_card_screen(p);
     p.dev.mouse_show();

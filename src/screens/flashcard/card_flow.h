@@ -11,8 +11,12 @@ enum class CardEnd {
     by_exit,   // a click on EXIT
 };
 
-// Draws a new card on the cleared screen and runs it to its end.
+// Chooses a new card, draws it on the cleared screen and runs it to its end.
 CardEnd run_card(Program& p);
+
+// The same for the card already chosen in the session (what draw_card left):
+// drawn, waited for, revealed.
+CardEnd run_chosen_card(Program& p);
 
 // Everything the card shows, in its order: page, boxes, staff, clef, note,
 // key signature, and the card's letter, accidental and key name. The pointer

@@ -68,7 +68,7 @@ constexpr Span2 kTremble{{-1, 6}, {1, 6}};
 
 // Draws around one centre, each coordinate offset in single precision.
 class FacePainter {
-  public:
+public:
     explicit FacePainter(Program& p)
         : d_(p.display), cx_(p.state.note_head_x), cy_(p.state.note_head_y) {}
 
@@ -82,31 +82,26 @@ class FacePainter {
     }
     void line(Span2 s, int colour) { d_.draw_line(at(s.from), at(s.to), colour); }
     void lines(std::span<const Span2> spans, int colour) {
-        for (const Span2& s : spans)
-            line(s, colour);
+        for (const Span2& s : spans) line(s, colour);
     }
     void boxes(std::span<const Span2> spans, int colour) {
-        for (const Span2& s : spans)
-            d_.fill_box(at(s.from), at(s.to), colour);
+        for (const Span2& s : spans) d_.fill_box(at(s.from), at(s.to), colour);
     }
     void points(std::span<const Offset> offsets, int colour) {
-        for (const Offset& o : offsets)
-            d_.plot_point(at(o), colour);
+        for (const Offset& o : offsets) d_.plot_point(at(o), colour);
     }
     void smile_lines(int colour) {
         for (const SmileLine& s : kSmileLines)
             d_.draw_arc(at(s.centre), kSmileRadius, colour, s.arc);
     }
 
-  private:
+private:
     Display& d_;
     float cx_;
     float cy_;
 };
 
-void pause_one_unit(Program& p) {
-    p.dev.pause_units(1, p.state.delay_unit);
-}
+void pause_one_unit(Program& p) { p.dev.pause_units(1, p.state.delay_unit); }
 
 }  // namespace
 

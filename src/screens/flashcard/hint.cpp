@@ -13,9 +13,7 @@ constexpr Point kHintAreaFrom{12, 100};
 constexpr Point kHintAreaTo{308, 199};
 constexpr int kHintPauseUnits = 3;
 
-bool is_hint_key(const std::string& key) {
-    return key == "H" || key == "h";
-}
+bool is_hint_key(const std::string& key) { return key == "H" || key == "h"; }
 
 // "MIDDLE C" and a downward arrow in its two trailing blanks, over white key 15.
 void draw_middle_c_label(Display& d) {

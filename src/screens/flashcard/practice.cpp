@@ -12,10 +12,8 @@ ScreenId next_card(Program& p) {
     for (;;) {
         p.display.clear_screen();
         switch (run_card(p)) {
-            case CardEnd::answered:
-                break;
-            case CardEnd::by_esc:
-                return ScreenId::opening;
+            case CardEnd::answered: break;
+            case CardEnd::by_esc: return ScreenId::opening;
             case CardEnd::by_exit:
                 p.state.exit_requested = false;
                 p.dev.mouse_move_to(170, 165);

@@ -26,9 +26,7 @@ constexpr int kKeyColumn = 25;
 constexpr int kFlatTop = 8 * (kAnswerRow - 1);  // 184
 
 // Left edge of a text column's cell.
-constexpr int cell_left(int column) {
-    return 8 * (column - 1);
-}
+constexpr int cell_left(int column) { return 8 * (column - 1); }
 
 }  // namespace
 
@@ -36,8 +34,7 @@ void reveal_answer(Program& p) {
     const SessionState& s = p.state;
     Display& d = p.display;
     p.dev.mouse_hide();
-    for (const FilledBox& b : kPanels)
-        d.fill_box(b.from, b.to, b.colour);
+    for (const FilledBox& b : kPanels) d.fill_box(b.from, b.to, b.colour);
     d.set_colours(15, 0);
     d.set_text_cursor(22, 18);
     d.print_text("NOTE");
