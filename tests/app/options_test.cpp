@@ -1,0 +1,113 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vmf {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(Options, GoodCommandLines) {
+    struct Case {
+        Args args;
+        std::function<bool(const Options&)> holds;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{},
+         [](const Options& o) {
+             return !o.headless && o.script_path.empty() && o.command_tail.empty();
+         },
+         "nothing: a window"},
+        {{"--help"}, [](const Options& o) { return o.help; }, "help"},
+        {{"--version"}, [](const Options& o) { return o.version; }, "version"},
+        {{"--fullscreen"}, [](const Options& o) { return o.fullscreen; }, "full screen"},
+        {{"--seed", "42"}, [](const Options& o) { return o.seed == 42u; }, "seed"},
+        {{"--seed=42"}, [](const Options& o) { return o.seed == 42u; }, "seed with ="},
+        {{"--seed", "18446744073709551615"},
+         [](const Options& o) { return o.seed == UINT64_MAX; },
+         "largest seed"},
+        {{"--seed", "-1"}, [](const Options& o) { return o.seed == UINT64_MAX; }, "negative seed"},
+        {{"--headless", "--script", "s.txt"},
+         [](const Options& o) { return o.headless && o.script_path == "s.txt"; },
+         "headless"},
+        {{"--script", "s.txt"},
+         [](const Options& o) { return o.script_path == "s.txt"; },
+         "a script alone"},
+        {{"--shots", "out"}, [](const Options& o) { return o.shots_dir == "out"; }, "shots"},
+        {{}, [](const Options& o) { return !o.shots_dir; }, "shots default"},
+        {{"--trace", "t.jsonl"},
+         [](const Options& o) { return o.trace_path == "t.jsonl"; },
+         "trace"},
+        {{"--clock", "23:59:59"},
+         [](const Options& o) { return o.clock_seconds == 86399; },
+         "clock"},
+        {{"--clock", "00:00:00"},
+         [](const Options& o) { return o.clock_seconds == 0; },
+         "midnight"},
+        {{"--script", "s", "--audio-out", "a.wav"},
+         [](const Options& o) { return o.audio_out == "a.wav"; },
+         "audio"},
+        {{"--no-mouse"}, [](const Options& o) { return o.no_mouse; }, "no mouse"},
+        {{"T30"}, [](const Options& o) { return o.command_tail == "T30"; }, "tail"},
+        {{"a", "--seed", "1", "b", "-x"},
+         [](const Options& o) { return o.command_tail == "a b -x"; },
+         "tail words around options, joined by single blanks"},
+        {{"--", "--seed"},
+         [](const Options& o) { return o.command_tail == "--seed" && !o.seed; },
+         "after -- every word is tail"},
+        {{"--seed", "1", "--seed", "2"},
+         [](const Options& o) { return o.seed == 2u; },
+         "the last wins"},
+    };
+    for (const Case& c : cases) {
+        OptionsParse parsed = parse_options(c.args);
+        EXPECT_TRUE(parsed.ok()) << c.what << ": " << parsed.error;
+        EXPECT_TRUE(c.holds(parsed.options)) << c.what;
+    }
+}
+
+TEST(Options, BadCommandLinesNameTheProblem) {
+    struct Case {
+        Args args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option --bogus (see --help)"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "--headless"}, "--seed needs a value"},
+        {{"--seed", "x"}, "--seed needs a whole number, not 'x'"},
+        {{"--seed", "1.5"}, "--seed needs a whole number, not '1.5'"},
+        {{"--seed", "99999999999999999999"},
+         "--seed needs a whole number, not '99999999999999999999'"},
+        {{"--seed="}, "--seed needs a value"},
+        {{"--script"}, "--script needs a value"},
+        {{"--shots"}, "--shots needs a value"},
+        {{"--trace"}, "--trace needs a value"},
+        {{"--clock", "25:00:00"}, "--clock needs a time of day HH:MM:SS, not '25:00:00'"},
+        {{"--clock", "12:60:00"}, "--clock needs a time of day HH:MM:SS, not '12:60:00'"},
+        {{"--clock", "12:00:60"}, "--clock needs a time of day HH:MM:SS, not '12:00:60'"},
+        {{"--clock", "1:00:00"}, "--clock needs a time of day HH:MM:SS, not '1:00:00'"},
+        {{"--clock", "noon"}, "--clock needs a time of day HH:MM:SS, not 'noon'"},
+        {{"--headless"}, "--headless needs --script FILE"},
+        {{"--headless", "--seed", "1"}, "--headless needs --script FILE"},
+        {{"--audio-out", "a.wav"},
+         "--audio-out works only in a scripted run (--headless --script FILE)"},
+        {{"--fullscreen=yes"}, "--fullscreen takes no value"},
+    };
+    for (const Case& c : cases) {
+        OptionsParse parsed = parse_options(c.args);
+        EXPECT_EQ(parsed.error, c.error) << testing::PrintToString(c.args);
+    }
+}
+
+TEST(Options, HelpAndVersionSayWhatTheyShould) {
+    EXPECT_NE(usage_text().find("--headless"), std::string::npos);
+    EXPECT_NE(usage_text().find("T30"), std::string::npos);
+    EXPECT_NE(version_text().find(FLASHCARDS_VERSION), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vmf
