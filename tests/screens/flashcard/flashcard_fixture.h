@@ -2,11 +2,13 @@
 // run on the script host.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "frame/program.h"
 #include "music/card_draw.h"
 #include "music/note_rules.h"
+#include "screens/flashcard/card_flow.h"
 #include "staff/staff.h"
 #include "support/headless.h"
 
@@ -63,5 +65,40 @@ inline int count_colour(const Picture& pic, int x1, int y1, int x2, int y2, int 
     }
     return n;
 }
+
+// One known card run from its drawing to its end, on a script.
+struct CardScenario {
+    explicit CardScenario(std::string_view script, CardSetup card = {},
+                          TestProgramOptions options = {})
+        : t(script, options), card(card) {}
+
+    // False when the script ended before the card did.
+    bool run() {
+        return t.run_until_closed([this](Program& p) {
+            enter_practice_mode(p);
+            choose_card(p.state, card);
+            end = run_chosen_card(p);
+        });
+    }
+    size_t count(std::string_view event) const { return t.trace(event).size(); }
+
+    TestProgram t;
+    CardSetup card;
+    std::optional<CardEnd> end;
+};
+
+// Whether a picture shows the hint keyboard, or the answer panels.
+inline bool shows_keyboard(const Picture& pic) {
+    return pic.pixel(12, 136) == 1 && pic.pixel(308, 197) == 1;
+}
+inline bool shows_reveal(const Picture& pic) {
+    return pic.pixel(127, 176) == 11 && pic.pixel(225, 198) == 11;
+}
+
+// Mouse positions of the command boxes.
+inline constexpr int kCommandY = 186;
+inline constexpr int kExitX = 40;
+inline constexpr int kHintX = 120;
+inline constexpr int kPlayX = 200;
 
 }  // namespace vmf::test
