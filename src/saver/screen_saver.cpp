@@ -1,7 +1,75 @@
 #include "saver/screen_saver.h"
 
+#include <cstdlib>
+#include <span>
+#include <string>
+
+#include "frame/idle.h"
+#include "saver/saver_note.h"
+
 namespace vmf {
 
-ScreenId run_screen_saver(Program&) { return ScreenId::opening; }  // placeholder
+namespace {
+
+constexpr int kMoveTolerance = 10;  // mouse units, in x or in y, between two checks
+constexpr const char* kEscKey = "\x1b";
+
+// Keeps the pointer off the figures while the saver runs, and gives the
+// interrupted screen's show count back unchanged.
+class PointerHidden {
+  public:
+    explicit PointerHidden(Devices& dev) : dev_(dev) { dev_.mouse_hide(); }
+    ~PointerHidden() { dev_.mouse_show(); }
+    PointerHidden(const PointerHidden&) = delete;
+    PointerHidden& operator=(const PointerHidden&) = delete;
+
+  private:
+    Devices& dev_;
+};
+
+// The palette's element 0 is never loaded: elements 1 to 256 are colours 0 to 255.
+void load_saver_palette(Program& p) {
+    p.display.set_palette(std::span<const int32_t, 256>(p.state.saver_palette.data() + 1, 256));
+}
+
+bool player_active(Program& p, int& px, int& py) {
+    if (p.dev.read_key() == kEscKey) return true;
+    poll_mouse(p);
+    if (p.state.mouse_buttons != 0) return true;
+    if (std::abs(p.state.mouse_x - px) > kMoveTolerance ||
+        std::abs(p.state.mouse_y - py) > kMoveTolerance) {
+        return true;
+    }
+    // Compared one figure apart: a slow enough drift never ends the saver.
+    px = p.state.mouse_x;
+    py = p.state.mouse_y;
+    return false;
+}
+
+}  // namespace
+
+int32_t saver_pause_counts(int32_t delay_unit) {
+    return nearest(float(delay_unit) / 10.0f);
+}
+
+ScreenId run_screen_saver(Program& p) {
+    p.trace.emit("screen", {{"name", "saver"}});
+    poll_mouse(p);
+    int px = p.state.mouse_x;
+    int py = p.state.mouse_y;
+    p.display.set_display_mode(DisplayMode::low256);
+    load_saver_palette(p);
+    PointerHidden hidden(p.dev);
+    const int32_t pause = saver_pause_counts(p.state.delay_unit);
+    while (!player_active(p, px, py)) {
+        const int ramp = p.random.below(8);
+        const int x = nearest(float(p.random.next()) * 320.0f);
+        const int y = nearest(float(p.random.next()) * 200.0f);
+        const auto kind = static_cast<SaverNoteKind>(p.random.below(kSaverNoteKinds) + 1);
+        draw_saver_note(p.display, x, y, 32 * ramp - 1, kind);
+        p.dev.pause_counts(pause, p.state.delay_unit);
+    }
+    return screen_after_saver(p.state.current_screen);
+}
 
 }  // namespace vmf
