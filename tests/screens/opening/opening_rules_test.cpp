@@ -116,12 +116,8 @@ struct ClickCase {
 };
 
 constexpr OpeningHit kNone{};
-constexpr OpeningHit left(int row) {
-    return {OpeningArea::left_box, row};
-}
-constexpr OpeningHit right(int row) {
-    return {OpeningArea::right_box, row};
-}
+constexpr OpeningHit left(int row) { return {OpeningArea::left_box, row}; }
+constexpr OpeningHit right(int row) { return {OpeningArea::right_box, row}; }
 constexpr OpeningHit kRange{OpeningArea::note_range_box, 4};
 constexpr OpeningHit kBegin{OpeningArea::begin, 0};
 constexpr OpeningHit kHelp{OpeningArea::help, 0};
@@ -226,7 +222,7 @@ TEST(OpeningClick, TheBoxAreasFollowTheRepeatingPattern) {
 // --- what a click does to the choices ---
 
 class OpeningClickChoices : public ::testing::Test {
-  protected:
+protected:
     OpeningClickChoices() {
         s.selection_index = 10;  // flat keys, both clefs, limited to 2, custom range
         s.key_family = flat_keys;
