@@ -12,13 +12,13 @@ namespace {
 // The keyboard stands 40 pixels higher only while this screen is shown: every
 // way out, the saver's and the help's too, puts it back at home height.
 class RaisedKeyboard {
-  public:
+public:
     explicit RaisedKeyboard(SessionState& s) : s_(s) {}
     ~RaisedKeyboard() { s_.keyboard_shift = 0; }
     RaisedKeyboard(const RaisedKeyboard&) = delete;
     RaisedKeyboard& operator=(const RaisedKeyboard&) = delete;
 
-  private:
+private:
     SessionState& s_;
 };
 
@@ -35,19 +35,11 @@ std::optional<ScreenId> handle_range_click(Program& p) {
             s.range_pointer_x = x;
             s.range_pointer_y = y;
             return ScreenId::note_range;
-        case RangeClickArea::return_box:
-            s.keyboard_shift = 0;
-            return ScreenId::opening;
-        case RangeClickArea::help:
-            return ScreenId::range_help;
-        case RangeClickArea::low_arrows:
-            drag_range_end(p, RangeEnd::low);
-            return std::nullopt;
-        case RangeClickArea::high_arrows:
-            drag_range_end(p, RangeEnd::high);
-            return std::nullopt;
-        case RangeClickArea::none:
-            return std::nullopt;
+        case RangeClickArea::return_box: s.keyboard_shift = 0; return ScreenId::opening;
+        case RangeClickArea::help: return ScreenId::range_help;
+        case RangeClickArea::low_arrows: drag_range_end(p, RangeEnd::low); return std::nullopt;
+        case RangeClickArea::high_arrows: drag_range_end(p, RangeEnd::high); return std::nullopt;
+        case RangeClickArea::none: return std::nullopt;
     }
     return std::nullopt;
 }

@@ -15,8 +15,7 @@ void wait_for_range_click(Program& p) {
     s.current_screen = note_range_screen;
     poll_mouse(p);
     restart_idle_timer(p);
-    while (s.mouse_buttons == 0)
-        idle_step(p, 5);
+    while (s.mouse_buttons == 0) idle_step(p, 5);
 }
 
 }  // namespace vmf

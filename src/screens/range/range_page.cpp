@@ -66,8 +66,7 @@ void draw_title_box(Display& d) {
     d.set_colours(15);
     print_at(d, 3, 6, "NOTE RANGE ");
     print_at(d, 4, 3, "SELECTION SCREEN");
-    for (Point seed : kTitleFillSeeds)
-        d.flood_fill(seed, 1, 15);
+    for (Point seed : kTitleFillSeeds) d.flood_fill(seed, 1, 15);
     d.draw_box({9, 9}, {150, 39}, 12);
 }
 

@@ -44,8 +44,6 @@ ClefMode clef_for_range(const NoteRange& range) {
     return both_clefs_mode;  // bottom > 19 and top < 13
 }
 
-void choose_clef_from_range(SessionState& s) {
-    s.clef_mode = clef_for_range(s.note_range);
-}
+void choose_clef_from_range(SessionState& s) { s.clef_mode = clef_for_range(s.note_range); }
 
 }  // namespace vmf

@@ -14,22 +14,16 @@ inline constexpr StaffPosition kLowestRangePosition = 31;
 enum class RangeEnd { low, high };  // low = bottom, high = top
 
 // Pixel x where the low end's right-pointing arrows start.
-constexpr int low_arrow_x(StaffPosition bottom) {
-    return 9 * (31 - bottom) + 17;
-}
+constexpr int low_arrow_x(StaffPosition bottom) { return 9 * (31 - bottom) + 17; }
 // Pixel x where the high end's left-pointing arrows end.
-constexpr int high_arrow_x(StaffPosition top) {
-    return 9 * (31 - top) + 24;
-}
+constexpr int high_arrow_x(StaffPosition top) { return 9 * (31 - top) + 24; }
 
 // Pixel row of the top-left corner of a position's note on the small staff.
 int range_note_y(StaffPosition position);
 
 // How far the drag pointer's vertical line stands right of its hot spot,
 // in mouse units, plus the rounding that puts the line on a key.
-constexpr int drag_offset(RangeEnd end) {
-    return end == RangeEnd::low ? 11 : 22;
-}
+constexpr int drag_offset(RangeEnd end) { return end == RangeEnd::low ? 11 : 22; }
 
 // The position of the key under the drag pointer's line, kept within 1 to 31
 // (the pointer can reach one key, and for the high end two, beyond position 1).

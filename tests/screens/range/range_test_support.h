@@ -10,20 +10,12 @@ namespace vmf::test {
 
 // Mouse x that puts a drag pointer's vertical line in the middle of the key
 // of `position`.
-constexpr int low_drag_x(StaffPosition position) {
-    return 2 * (15 + 9 * (31 - position));
-}
-constexpr int high_drag_x(StaffPosition position) {
-    return 2 * (10 + 9 * (31 - position));
-}
+constexpr int low_drag_x(StaffPosition position) { return 2 * (15 + 9 * (31 - position)); }
+constexpr int high_drag_x(StaffPosition position) { return 2 * (10 + 9 * (31 - position)); }
 
 // Mouse x of a click on the arrow set of an end.
-constexpr int low_grip_x(StaffPosition bottom) {
-    return 2 * low_arrow_x(bottom) + 2;
-}
-constexpr int high_grip_x(StaffPosition top) {
-    return 2 * high_arrow_x(top) - 2;
-}
+constexpr int low_grip_x(StaffPosition bottom) { return 2 * low_arrow_x(bottom) + 2; }
+constexpr int high_grip_x(StaffPosition top) { return 2 * high_arrow_x(top) - 2; }
 inline constexpr int kArrowGripY = 140;
 
 // The yellow inside of the note of `position` on the small staff.
@@ -35,8 +27,7 @@ inline bool range_note_shown(const Picture& picture, StaffPosition position) {
 inline int count_colour(const Picture& picture, int x1, int y1, int x2, int y2, int colour) {
     int n = 0;
     for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x)
-            n += picture.pixel(x, y) == colour;
+        for (int x = x1; x <= x2; ++x) n += picture.pixel(x, y) == colour;
     }
     return n;
 }
@@ -51,8 +42,6 @@ inline bool arrow_shafts_at(const Picture& picture, int x_low, int x_high) {
     return true;
 }
 
-inline std::string str(int v) {
-    return std::to_string(v);
-}
+inline std::string str(int v) { return std::to_string(v); }
 
 }  // namespace vmf::test
