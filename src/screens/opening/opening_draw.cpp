@@ -62,9 +62,7 @@ constexpr int kLeftMarkColumn = 8;
 constexpr int kLeftMarkColour = 9;
 constexpr int kRightMarkColumn = 44;
 constexpr int kRightMarkColour = 10;
-int mark_row(int choice) {
-    return 8 + 4 * choice;
-}
+int mark_row(int choice) { return 8 + 4 * choice; }
 
 void print_at(Display& d, int row, int column, int colour, std::string_view text) {
     d.set_colours(colour);
@@ -72,9 +70,7 @@ void print_at(Display& d, int row, int column, int colour, std::string_view text
     d.print_text(text);
 }
 
-void print_step(Display& d, const TextStep& t) {
-    print_at(d, t.row, t.column, t.colour, t.text);
-}
+void print_step(Display& d, const TextStep& t) { print_at(d, t.row, t.column, t.colour, t.text); }
 
 void draw_box_step(Display& d, const BoxStep& b, int dy = 0) {
     d.draw_box({float(b.x1), float(b.y1 + dy)}, {float(b.x2), float(b.y2 + dy)}, b.colour);
@@ -108,17 +104,14 @@ void draw_opening_screen(Program& p) {
     p.dev.mouse_move_to(250, 270);
 
     draw_title_box(d);
-    for (const TextStep& label : kLabels)
-        print_step(d, label);
+    for (const TextStep& label : kLabels) print_step(d, label);
     for (const CommandBox& c : kCommandBoxes) {
         draw_box_step(d, c.box);
         print_step(d, c.label);
     }
     d.set_colours(15);
-    for (int i = 0; i < 4; ++i)
-        draw_box_step(d, kLeftBox, kBoxPitch * i);
-    for (int i = 0; i < 4; ++i)
-        draw_box_step(d, kRightBox, kBoxPitch * i);
+    for (int i = 0; i < 4; ++i) draw_box_step(d, kLeftBox, kBoxPitch * i);
+    for (int i = 0; i < 4; ++i) draw_box_step(d, kRightBox, kBoxPitch * i);
     p.dev.mouse_show();
 }
 
@@ -131,7 +124,7 @@ void draw_selection_marks(Program& p) {
     p.dev.mouse_show();
 
     s.selection_index = selection_index_of(s);
-    p.dev.mouse_show();
+    p.dev.mouse_show();  // a handled click left the pointer hidden once more
     s.current_screen = opening_screen;
     s.idle_since = p.dev.clock_seconds();
     poll_mouse(p);

@@ -51,9 +51,7 @@ OpeningHit opening_hit(int x, int y) {
     return {};
 }
 
-int selection_index_of(const SessionState& s) {
-    return 4 * s.clef_mode + s.key_family + 1;
-}
+int selection_index_of(const SessionState& s) { return 4 * s.clef_mode + s.key_family + 1; }
 
 std::optional<ScreenId> apply_opening_click(SessionState& s, OpeningHit hit) {
     switch (hit.area) {
@@ -69,14 +67,10 @@ std::optional<ScreenId> apply_opening_click(SessionState& s, OpeningHit hit) {
             s.range_pointer_x = 330;
             s.range_pointer_y = 185;
             return ScreenId::note_range;
-        case OpeningArea::begin:
-            return ScreenId::practice;
-        case OpeningArea::help:
-            return ScreenId::main_help;
-        case OpeningArea::exit:
-            return ScreenId::end;
-        case OpeningArea::none:
-            break;
+        case OpeningArea::begin: return ScreenId::practice;
+        case OpeningArea::help: return ScreenId::main_help;
+        case OpeningArea::exit: return ScreenId::end;
+        case OpeningArea::none: break;
     }
     return std::nullopt;
 }

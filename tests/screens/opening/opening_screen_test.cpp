@@ -116,6 +116,13 @@ TEST(OpeningScreen, AKeyMovesTheMarks) {
     EXPECT_TRUE(shows_text(pic, kCell, 8, 44, 0, "  "));
 }
 
+TEST(OpeningScreen, ThePointerIsShownAgainAfterHandledClicksAndKeys) {
+    TestProgram t("click left 57 160\nclick left 700 10\nkey x\nkey Down\nwait 0.2");
+    t.run(run_opening_screen);
+    EXPECT_TRUE(t.p.dev.pointer_visible());
+    EXPECT_EQ(t.p.state.selection_index, 3);
+}
+
 // --- keys ---
 
 struct KeyScenario {
