@@ -69,12 +69,8 @@ void draw_clef(Program& p) {
     }
 }
 
-void draw_treble_clef(Program& p) {
-    draw_steps(p.display, kTrebleClef, p.state.ink_colour);
-}
+void draw_treble_clef(Program& p) { draw_steps(p.display, kTrebleClef, p.state.ink_colour); }
 
-void draw_bass_clef(Program& p) {
-    draw_steps(p.display, kBassClef, p.state.ink_colour);
-}
+void draw_bass_clef(Program& p) { draw_steps(p.display, kBassClef, p.state.ink_colour); }
 
 }  // namespace vmf

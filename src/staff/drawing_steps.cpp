@@ -6,9 +6,7 @@ namespace vmf {
 
 namespace {
 
-Point offset(Point origin, Point p) {
-    return {origin.x + p.x, origin.y + p.y};
-}
+Point offset(Point origin, Point p) { return {origin.x + p.x, origin.y + p.y}; }
 
 std::optional<float> aspect_of(const DrawingStep& step) {
     if (step.aspect == 0) return std::nullopt;
@@ -21,9 +19,7 @@ void draw_steps(Display& d, std::span<const DrawingStep> drawing, int colour, Po
     for (const DrawingStep& step : drawing) {
         Point first = offset(origin, step.points[0]);
         switch (step.shape) {
-            case StepShape::line:
-                d.draw_line(first, offset(origin, step.points[1]), colour);
-                break;
+            case StepShape::line: d.draw_line(first, offset(origin, step.points[1]), colour); break;
             case StepShape::arc:
                 d.draw_arc(first, step.radius, colour, step.arc, aspect_of(step));
                 break;

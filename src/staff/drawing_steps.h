@@ -38,8 +38,7 @@ constexpr DrawingStep circle(Point centre, float radius, float aspect = 0) {
 // Seeds are filled one after the other, in the order given.
 constexpr DrawingStep fill(std::initializer_list<Point> seeds) {
     DrawingStep step{StepShape::fill, {}, 0, 0, {}, 0};
-    for (Point seed : seeds)
-        step.points[static_cast<size_t>(step.count++)] = seed;
+    for (Point seed : seeds) step.points[static_cast<size_t>(step.count++)] = seed;
     return step;
 }
 

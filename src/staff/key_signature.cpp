@@ -23,7 +23,9 @@ constexpr DrawingStep kSharpSign[] = {
     line({9, -14}, {9, -11}),
     line({9, 8}, {9, 5}),
     fill({{3, 8}, {3, -11}, {-3, 11}, {-3, -8}}),
-    fill({{-7, -8}, {-7, 12}, {7, -12}, {7, 6}}),
+    // (7, 7) reaches the lower bar's right part; at (7, 6) the seed would lie
+    // on the bar's upper edge and leave that part white.
+    fill({{-7, -8}, {-7, 12}, {7, -12}, {7, 7}}),
 };
 
 // A stem with a bowl at its foot; only the bowl's thick right side is filled,

@@ -28,9 +28,7 @@ constexpr int kGreen = 2;
 constexpr int kWhite = 15;
 constexpr int kBrown = 6;
 
-Point at(float x, float y) {
-    return {x, y};
-}
+Point at(float x, float y) { return {x, y}; }
 
 }  // namespace
 

@@ -71,22 +71,16 @@ constexpr std::array<LedgerRows, 19> kLedgerRows{{
     {2, {-10, -30}},  // 18
 }};
 
-Point head(const SessionState& s) {
-    return {s.note_head_x, s.note_head_y};
-}
+Point head(const SessionState& s) { return {s.note_head_x, s.note_head_y}; }
 
-bool on_line(int step) {
-    return step % 2 != 0;
-}
+bool on_line(int step) { return step % 2 != 0; }
 
 }  // namespace
 
 void draw_note(Program& p) {
     draw_note_head(p);
     switch (p.state.card_note_value) {
-        case 2:
-            draw_stem(p);
-            break;
+        case 2: draw_stem(p); break;
         case 3:
             draw_stem(p);
             fill_note_head(p);
@@ -101,8 +95,7 @@ void draw_note(Program& p) {
             fill_note_head(p);
             draw_double_flag(p);
             break;
-        default:
-            break;  // 0 and 1: the head alone
+        default: break;  // 0 and 1: the head alone
     }
     if (p.state.card_dot_roll == 3) draw_dot(p);
     draw_ledger_lines(p);
@@ -146,8 +139,7 @@ void draw_double_flag(Program& p) {
     auto [x, y] = head(p.state);
     std::span<const DrawingStep> flag = kDoubleFlagStemDown;
     if (stem_up(p.state.card_step)) flag = kDoubleFlagStemUp;
-    for (float d : kDoubleFlagSpacing)
-        draw_steps(p.display, flag, p.state.ink_colour, {x, y + d});
+    for (float d : kDoubleFlagSpacing) draw_steps(p.display, flag, p.state.ink_colour, {x, y + d});
 }
 
 void draw_dot(Program& p) {

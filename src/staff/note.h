@@ -7,9 +7,7 @@
 namespace vmf {
 
 // Stems go up on the right below the middle line's space (steps 9 to 18).
-constexpr bool stem_up(int step) {
-    return step > 8;
-}
+constexpr bool stem_up(int step) { return step > 8; }
 
 // The whole note for card_note_value and card_dot_roll: head; stem, fill and
 // flags as the value asks; the dot when card_dot_roll is 3; ledger lines.

@@ -10,8 +10,6 @@ namespace vmf {
 void draw_staff(Program& p, bool flush_keys);
 
 // The real pixel row of a step (0 highest, 18 lowest): 9.97 * step + 10.
-constexpr float staff_y(int step) {
-    return static_cast<float>(step) * 9.97f + 10.0f;
-}
+constexpr float staff_y(int step) { return static_cast<float>(step) * 9.97f + 10.0f; }
 
 }  // namespace vmf

@@ -1,0 +1,143 @@
+#include "staff/key_signature.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "staff/card_page.h"
+#include "staff/clef.h"
+#include "staff/staff.h"
+
+namespace vmf {
+namespace {
+
+TEST(KeySignature, PlacesOfTheSigns) {
+    const int sharp_treble[7] = {60, 90, 50, 80, 110, 70, 100};
+    const int sharp_bass[7] = {80, 110, 70, 100, 130, 90, 120};
+    const int flat_treble[7] = {100, 70, 110, 80, 120, 90, 130};
+    const int flat_bass[7] = {120, 90, 130, 100, 140, 110, 150};
+    for (int k = 1; k <= 7; ++k) {
+        float x = static_cast<float>(65 + 18 * k);
+        size_t i = static_cast<size_t>(k - 1);
+        EXPECT_EQ(sharp_sign_place(treble_clef, k).x, x);
+        EXPECT_EQ(sharp_sign_place(treble_clef, k).y, sharp_treble[i]) << k;
+        EXPECT_EQ(sharp_sign_place(bass_clef, k).y, sharp_bass[i]) << k;
+        EXPECT_EQ(flat_sign_place(treble_clef, k).x, x);
+        EXPECT_EQ(flat_sign_place(treble_clef, k).y, flat_treble[i]) << k;
+        EXPECT_EQ(flat_sign_place(bass_clef, k).y, flat_bass[i]) << k;
+    }
+}
+
+// Each bar of a sharp is solid between its two edges, in every column and in
+// every part the vertical strokes and staff lines cut it into.
+void expect_solid_bars(const testing::CardPage& page, Point at) {
+    int x = nearest(at.x), y = nearest(at.y);
+    for (int dx = -9; dx <= 9; ++dx) {
+        float rise = static_cast<float>(dx + 9) / 3.0f;  // the bars rise 6 pixels over 18
+        for (int bar_top : {-8, 11}) {
+            int top = y + static_cast<int>(std::lround(bar_top - rise));
+            int bottom = top + 3;
+            for (int row = top; row <= bottom; ++row) {
+                EXPECT_TRUE(page.ink_at(x + dx, row))
+                    << "sign at " << x << ", " << y << ": hole at " << x + dx << ", " << row;
+            }
+        }
+    }
+}
+
+TEST(KeySignature, EverySharpIsSolidOnTheStaff) {
+    for (int clef : {treble_clef, bass_clef}) {
+        for (int k = 1; k <= 7; ++k) {
+            testing::CardPage page;
+            draw_staff(page.program(), false);
+            Point at = sharp_sign_place(clef, k);
+            draw_sharp_sign(page.program(), at);
+            expect_solid_bars(page, at);
+            // The strokes run their full length.
+            int x = nearest(at.x), y = nearest(at.y);
+            for (int dy = -24; dy <= 27; ++dy) EXPECT_TRUE(page.ink_at(x - 5, y + dy));
+            for (int dy = -27; dy <= 24; ++dy) EXPECT_TRUE(page.ink_at(x + 5, y + dy));
+            EXPECT_FALSE(page.ink_at(x - 5, y + 28));
+            EXPECT_FALSE(page.ink_at(x + 5, y - 28));
+            // Between the bars the sign is open.
+            EXPECT_EQ(page.pixel(x, y), y % 20 == 0 ? 0 : 15);
+        }
+    }
+}
+
+TEST(KeySignature, FlatFillsItsSideAndKeepsItsBowlWhite) {
+    for (int clef : {treble_clef, bass_clef}) {
+        for (int k = 1; k <= 7; ++k) {
+            testing::CardPage page;
+            draw_staff(page.program(), false);
+            Point at = flat_sign_place(clef, k);
+            draw_flat_sign(page.program(), at);
+            int x = nearest(at.x), y = nearest(at.y);
+            for (int dy = -35; dy <= 10; ++dy) EXPECT_TRUE(page.ink_at(x - 6, y + dy)) << dy;
+            EXPECT_FALSE(page.ink_at(x - 6, y - 36));
+            EXPECT_FALSE(page.ink_at(x - 6, y + 11));
+            // The thick right side of the bowl.
+            for (int dx = 4; dx <= 7; ++dx) EXPECT_TRUE(page.ink_at(x + dx, y - 2)) << dx;
+            // Inside the bowl: white except where a staff line runs through it.
+            for (int dy : {-6, -2, 1}) {
+                int row = y + dy;
+                bool line = row >= 60 && row <= 140 && row % 20 == 0;
+                EXPECT_EQ(page.pixel(x - 1, row), line ? 0 : 15) << k << " row " << row;
+            }
+        }
+    }
+}
+
+TEST(KeySignature, SevenFlatsInTheBassEndBelowTheStaff) {
+    testing::CardPage page;
+    page.set_card({bass_clef, 9, flat_key, 7, 0, 0});
+    draw_key_signature(page.program());
+    // The last flat, F at (191, 150): its stem from row 115 to row 160.
+    EXPECT_FALSE(page.ink_at(185, 114));
+    EXPECT_TRUE(page.ink_at(185, 115));
+    EXPECT_TRUE(page.ink_at(185, 160));
+    EXPECT_FALSE(page.ink_at(185, 161));
+    EXPECT_TRUE(page.ink_at(196, 148));
+}
+
+TEST(KeySignature, SevenSharpsInTheTrebleRunFromTheTopLineToTheMiddle) {
+    testing::CardPage page;
+    page.set_card({treble_clef, 9, sharp_key, 7, 0, 0});
+    draw_key_signature(page.program());
+    EXPECT_TRUE(page.ink_at(78, 60 - 24));  // F's left stroke top, at (83, 60)
+    EXPECT_FALSE(page.ink_at(78, 60 - 25));
+    EXPECT_TRUE(page.ink_at(196, 100 - 27));  // B's right stroke top, at (191, 100)
+    EXPECT_FALSE(page.ink_at(196, 100 - 28));
+    EXPECT_FALSE(page.ink_at(201, 100));  // nothing right of the last sharp
+}
+
+// Only the key kind decides which signs are drawn; no count, no sign.
+TEST(KeySignature, WhatDrawsNothing) {
+    struct Case {
+        int kind, sharps, flats;
+    };
+    for (Case c : {Case{c_key, 5, 5}, Case{sharp_key, 0, 6}, Case{flat_key, 6, 0}}) {
+        testing::CardPage page;
+        page.state().card_clef = treble_clef;
+        draw_staff(page.program(), false);
+        draw_clef(page.program());
+        auto before = page.pixels();
+        page.state().card_key_kind = c.kind;
+        page.state().card_sharps = c.sharps;
+        page.state().card_flats = c.flats;
+        draw_key_signature(page.program());
+        EXPECT_EQ(page.pixels(), before) << c.kind;
+    }
+}
+
+TEST(KeySignature, FlatKeyIgnoresItsSharpCount) {
+    testing::CardPage with, without;
+    for (auto* page : {&with, &without}) page->set_card({treble_clef, 9, flat_key, 4, 0, 0});
+    with.state().card_sharps = 6;
+    draw_key_signature(with.program());
+    draw_key_signature(without.program());
+    EXPECT_EQ(with.pixels(), without.pixels());
+}
+
+}  // namespace
+}  // namespace vmf
