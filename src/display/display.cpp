@@ -1,6 +1,7 @@
 #include "display/display.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -21,11 +22,9 @@ struct ModeGeometry {
 ModeGeometry geometry(DisplayMode mode) {
     switch (mode) {
         case DisplayMode::low16:
-        case DisplayMode::low256:
-            return {320, 200, 213};
+        case DisplayMode::low256: return {320, 200, 213};
         case DisplayMode::text:
-        case DisplayMode::high16:
-            break;
+        case DisplayMode::high16: break;
     }
     return {640, 350, 187};
 }
@@ -62,9 +61,7 @@ const std::array<Rgb6, 16>& standard_palette() {
     return kPalette;
 }
 
-Display::Display() {
-    reset_mode(DisplayMode::high16, 25);
-}
+Display::Display() { reset_mode(DisplayMode::high16, 25); }
 
 // --- modes and text ---
 
@@ -115,24 +112,34 @@ void Display::set_text_cursor(int row, int column) {
     cursor_column_ = std::clamp(column, 1, text_columns());
 }
 
-int Display::text_columns() const {
-    return width_ / 8;
-}
+int Display::text_columns() const { return width_ / 8; }
 
 int Display::cell_height() const {
     return mode_ == DisplayMode::text || (mode_ == DisplayMode::high16 && text_rows_ == 25) ? 14
                                                                                             : 8;
 }
 
+// Each glyph row as the eight pixel masks of a cell row, laid out in memory
+// as the pixels are, so a cell row is written in one go.
+constexpr auto kRowMasks = [] {
+    std::array<uint64_t, 256> masks{};
+    for (int bits = 0; bits < 256; ++bits) {
+        std::array<uint8_t, 8> row{};
+        for (int x = 0; x < 8; ++x) row[x] = (bits & (0x80 >> x)) ? 0xFF : 0x00;
+        masks[bits] = std::bit_cast<uint64_t>(row);
+    }
+    return masks;
+}();
+
 void Display::draw_cell(int row, int column, uint8_t code) {
     const int h = cell_height();
     const std::span<const uint8_t> glyph =
         h == 14 ? std::span<const uint8_t>(glyph_8x14(code)) : glyph_8x8(code);
-    const uint8_t ink = colour_value(foreground_);
+    const uint64_t ink = 0x0101010101010101ull * colour_value(foreground_);
     uint8_t* cell = &pixels_[static_cast<size_t>(row - 1) * h * width_ + (column - 1) * 8];
     for (int y = 0; y < h; ++y, cell += width_) {
-        for (int x = 0; x < 8; ++x)
-            cell[x] = (glyph[y] & (0x80 >> x)) ? ink : 0;
+        const uint64_t pixels = kRowMasks[glyph[y]] & ink;
+        std::memcpy(cell, &pixels, 8);
     }
 }
 
@@ -330,8 +337,6 @@ void Display::set_palette(std::span<const int32_t, 256> values) {
     changed();
 }
 
-int Display::default_aspect_q() const {
-    return geometry(mode_).default_aspect_q;
-}
+int Display::default_aspect_q() const { return geometry(mode_).default_aspect_q; }
 
 }  // namespace vmf

@@ -28,7 +28,7 @@ double angle_of(int dx, int dy) {
     return a < 0 ? a + 2 * std::numbers::pi : a;
 }
 
-TEST(DrawEllipse, RadiusTwoAndAHalfDrawsRadiusTwo) {
+TEST(DisplayEllipse, RadiusTwoAndAHalfDrawsRadiusTwo) {
     Display half = screen(DisplayMode::low16), two = screen(DisplayMode::low16);
     half.draw_ellipse({50, 50}, 2.5f, 4);
     two.draw_ellipse({50, 50}, 2.0f, 4);
@@ -37,7 +37,7 @@ TEST(DrawEllipse, RadiusTwoAndAHalfDrawsRadiusTwo) {
     EXPECT_EQ(count_of(half, 4), 12);
 }
 
-TEST(DrawEllipse, AspectAndModeSetTheSize) {
+TEST(DisplayEllipse, AspectAndModeSetTheSize) {
     struct Case {
         DisplayMode mode;
         float radius;
@@ -68,7 +68,7 @@ TEST(DrawEllipse, AspectAndModeSetTheSize) {
     }
 }
 
-TEST(DrawEllipse, IsSymmetricAboutBothAxes) {
+TEST(DisplayEllipse, IsSymmetricAboutBothAxes) {
     for (std::optional<float> aspect :
          {std::optional<float>{}, std::optional{0.7f}, std::optional{1.3f}}) {
         Display d = screen(DisplayMode::low16);
@@ -80,7 +80,7 @@ TEST(DrawEllipse, IsSymmetricAboutBothAxes) {
     }
 }
 
-TEST(DrawArc, FromFiveAndAHalfToPointSixRunsThroughAngleZero) {
+TEST(DisplayArc, FromFiveAndAHalfToPointSixRunsThroughAngleZero) {
     Display arc = screen(DisplayMode::high16), full = screen(DisplayMode::high16);
     arc.draw_arc({200, 150}, 30, 5, {5.5f, 0.6f}, 1.0f);
     full.draw_ellipse({200, 150}, 30, 5, 1.0f);
@@ -97,7 +97,7 @@ TEST(DrawArc, FromFiveAndAHalfToPointSixRunsThroughAngleZero) {
     }
 }
 
-TEST(DrawArc, AnglesAreThoseOfTheUnscaledCircle) {
+TEST(DisplayArc, AnglesAreThoseOfTheUnscaledCircle) {
     for (std::optional<float> aspect :
          {std::optional<float>{}, std::optional{0.5f}, std::optional{1.3f}}) {
         Display arc = screen(DisplayMode::low16), full = screen(DisplayMode::low16);
@@ -117,14 +117,14 @@ TEST(DrawArc, AnglesAreThoseOfTheUnscaledCircle) {
     }
 }
 
-TEST(DrawArc, FullTurnDrawsTheWholeEllipse) {
+TEST(DisplayArc, FullTurnDrawsTheWholeEllipse) {
     Display arc = screen(DisplayMode::low16), full = screen(DisplayMode::low16);
     arc.draw_arc({100, 100}, 27, 3, {0.0f, kTwoPi});
     full.draw_ellipse({100, 100}, 27, 3);
     EXPECT_EQ(testing::snapshot(arc), testing::snapshot(full));
 }
 
-TEST(DrawArc, ArcPositionsOfTheEightOctants) {
+TEST(DisplayArc, ArcPositionsOfTheEightOctants) {
     // Radius 10: L = 7. Each arc covers one octant's positions, so the arcs
     // between consecutive eighths of a turn, drawn one by one, meet without
     // gaps and together give the circle.
@@ -142,7 +142,7 @@ TEST(DrawArc, ArcPositionsOfTheEightOctants) {
     EXPECT_EQ(count_of(top, 6), 1);
 }
 
-TEST(DrawEllipse, CentresFarOffTheScreenClipPixelByPixel) {
+TEST(DisplayEllipse, CentresFarOffTheScreenClipPixelByPixel) {
     // The same circle on the big screen, shifted so it is almost all on it.
     Display d = screen(DisplayMode::low16);
     Display big = screen(DisplayMode::high16);

@@ -32,12 +32,12 @@ std::vector<uint8_t> expected_fill(const Display& d, int sx, int sy, int paint, 
     return pixels;
 }
 
-struct FloodFill : ::testing::Test {
+struct DisplayFloodFill : ::testing::Test {
     Display d;
     void SetUp() override { d.set_display_mode(DisplayMode::low16); }
 };
 
-TEST_F(FloodFill, FillsExactlyTheInsideOfOutlines) {
+TEST_F(DisplayFloodFill, FillsExactlyTheInsideOfOutlines) {
     struct Case {
         const char* what;
         std::function<void(Display&)> outline;
@@ -84,7 +84,7 @@ TEST_F(FloodFill, FillsExactlyTheInsideOfOutlines) {
     }
 }
 
-TEST_F(FloodFill, ALineAcrossAnEllipseSplitsItInTwo) {
+TEST_F(DisplayFloodFill, ALineAcrossAnEllipseSplitsItInTwo) {
     d.draw_ellipse({100, 100}, 20, 1);
     d.draw_line({70, 100}, {130, 100}, 1);
     d.flood_fill({100, 90}, 1);
@@ -95,7 +95,7 @@ TEST_F(FloodFill, ALineAcrossAnEllipseSplitsItInTwo) {
     EXPECT_EQ(d.pixel(60, 100), 0);
 }
 
-TEST_F(FloodFill, DoesNotLeakThroughDiagonalSteps) {
+TEST_F(DisplayFloodFill, DoesNotLeakThroughDiagonalSteps) {
     d.draw_line({0, 0}, {199, 199}, 2);
     d.draw_line({319, 3}, {120, 199}, 2);
     d.flood_fill({150, 20}, 2);
@@ -104,7 +104,7 @@ TEST_F(FloodFill, DoesNotLeakThroughDiagonalSteps) {
     EXPECT_EQ(d.pixel(150, 100), 2);
 }
 
-TEST_F(FloodFill, SeedOnTheBorderOrOffTheScreenDoesNothing) {
+TEST_F(DisplayFloodFill, SeedOnTheBorderOrOffTheScreenDoesNothing) {
     d.draw_ellipse({100, 100}, 20, 1);
     const std::vector<uint8_t> before = testing::snapshot(d);
     const uint64_t version = d.version();
@@ -118,7 +118,7 @@ TEST_F(FloodFill, SeedOnTheBorderOrOffTheScreenDoesNothing) {
     EXPECT_EQ(d.pen_y(), 200) << "the pen still moves to the seed";
 }
 
-TEST_F(FloodFill, BorderColourOtherThanPaintPaintsOverEverythingElse) {
+TEST_F(DisplayFloodFill, BorderColourOtherThanPaintPaintsOverEverythingElse) {
     // The note range screen's marker: an outline in 0 on white, filled with 14.
     d.fill_box({0, 0}, {60, 60}, 15);
     d.draw_box({10, 10}, {50, 50}, 0);
@@ -130,7 +130,7 @@ TEST_F(FloodFill, BorderColourOtherThanPaintPaintsOverEverythingElse) {
     EXPECT_EQ(d.pixel(5, 5), 15);
 }
 
-TEST_F(FloodFill, ARunAlreadyInThePaintColourIsNotFollowed) {
+TEST_F(DisplayFloodFill, ARunAlreadyInThePaintColourIsNotFollowed) {
     d.draw_box({0, 0}, {20, 20}, 4);
     d.fill_box({1, 10}, {19, 10}, 14);  // a whole run already in the paint colour
     d.flood_fill({5, 5}, 14, 4);
@@ -142,7 +142,7 @@ TEST_F(FloodFill, ARunAlreadyInThePaintColourIsNotFollowed) {
     EXPECT_EQ(d.pixel(5, 15), 0);
 }
 
-TEST_F(FloodFill, EarlierPaintActsAsBorderWhenBorderIsPaint) {
+TEST_F(DisplayFloodFill, EarlierPaintActsAsBorderWhenBorderIsPaint) {
     d.fill_box({0, 0}, {319, 199}, 0);
     d.fill_box({100, 0}, {100, 199}, 3);
     d.flood_fill({50, 50}, 3);
@@ -150,7 +150,7 @@ TEST_F(FloodFill, EarlierPaintActsAsBorderWhenBorderIsPaint) {
     EXPECT_EQ(d.pixel(200, 50), 0);
 }
 
-TEST(FloodFillScreen, FillsAWholeEmptyScreen) {
+TEST(DisplayFloodFillScreen, FillsAWholeEmptyScreen) {
     for (DisplayMode mode : {DisplayMode::low16, DisplayMode::high16}) {
         Display d;
         d.set_display_mode(mode);

@@ -12,12 +12,12 @@ using testing::bounds_of;
 using testing::count_of;
 using testing::pixels_of;
 
-struct LowScreen : ::testing::Test {
+struct DisplayLines : ::testing::Test {
     Display d;
     void SetUp() override { d.set_display_mode(DisplayMode::low16); }
 };
 
-TEST(Nearest, HalvesGoToTheEvenNeighbour) {
+TEST(DisplayNearest, HalvesGoToTheEvenNeighbour) {
     struct Case {
         float v;
         int expected;
@@ -36,7 +36,7 @@ TEST(Nearest, HalvesGoToTheEvenNeighbour) {
     }
 }
 
-TEST_F(LowScreen, RealCoordinatesAreRoundedHalvesToEven) {
+TEST_F(DisplayLines, RealCoordinatesAreRoundedHalvesToEven) {
     d.plot_point({2.5f, 3.5f}, 9);
     EXPECT_EQ(d.pixel(2, 4), 9);
     EXPECT_EQ(count_of(d, 9), 1);
@@ -44,7 +44,7 @@ TEST_F(LowScreen, RealCoordinatesAreRoundedHalvesToEven) {
     EXPECT_EQ(d.pen_y(), 4);
 }
 
-TEST_F(LowScreen, LinesSetBothEndsAndOnePixelPerStep) {
+TEST_F(DisplayLines, LinesSetBothEndsAndOnePixelPerStep) {
     struct Case {
         int x1, y1, x2, y2;
     };
@@ -78,7 +78,7 @@ TEST_F(LowScreen, LinesSetBothEndsAndOnePixelPerStep) {
     }
 }
 
-TEST_F(LowScreen, ALineIsTheSameWhicheverEndComesFirst) {
+TEST_F(DisplayLines, ALineIsTheSameWhicheverEndComesFirst) {
     d.draw_line({10, 3}, {41, 12}, 1);
     Display back;
     back.set_display_mode(DisplayMode::low16);
@@ -88,7 +88,7 @@ TEST_F(LowScreen, ALineIsTheSameWhicheverEndComesFirst) {
 
 // The visible part of a clipped line is exactly that part of the whole line:
 // drawn on the 640 x 350 screen, shifted so that it fits, and cut out.
-TEST_F(LowScreen, ClippedLinesKeepTheirPixels) {
+TEST_F(DisplayLines, ClippedLinesKeepTheirPixels) {
     struct Case {
         int x1, y1, x2, y2;
     };
@@ -114,7 +114,7 @@ TEST_F(LowScreen, ClippedLinesKeepTheirPixels) {
     }
 }
 
-TEST_F(LowScreen, LinesFarOffTheScreenAreClipped) {
+TEST_F(DisplayLines, LinesFarOffTheScreenAreClipped) {
     d.draw_line({-1e6f, 100}, {1e6f, 100}, 5);
     EXPECT_EQ(count_of(d, 5), 320);
     d.clear_screen();
@@ -126,7 +126,7 @@ TEST_F(LowScreen, LinesFarOffTheScreenAreClipped) {
     EXPECT_EQ(count_of(d, 5), 0);
 }
 
-TEST_F(LowScreen, LineFromThePenContinuesWhereTheLastEnded) {
+TEST_F(DisplayLines, LineFromThePenContinuesWhereTheLastEnded) {
     d.draw_line({10, 10}, {20, 10}, 3);
     d.draw_line_by(0, 5, 3);
     for (int y = 10; y <= 15; ++y) EXPECT_EQ(d.pixel(20, y), 3);
@@ -138,7 +138,7 @@ TEST_F(LowScreen, LineFromThePenContinuesWhereTheLastEnded) {
     EXPECT_EQ(d.pen_x(), 25);
 }
 
-TEST_F(LowScreen, BoxOutlineHasItsFourEdgesClippedOneByOne) {
+TEST_F(DisplayLines, BoxOutlineHasItsFourEdgesClippedOneByOne) {
     d.draw_box({30, 40}, {10, 20}, 2);
     EXPECT_EQ(count_of(d, 2), 2 * 21 + 2 * 19);
     EXPECT_EQ(d.pixel(20, 30), 0);
@@ -153,7 +153,7 @@ TEST_F(LowScreen, BoxOutlineHasItsFourEdgesClippedOneByOne) {
     EXPECT_EQ(d.pixel(0, 0), 0);
 }
 
-TEST_F(LowScreen, FillBoxToTheRightEdgeIsClipped) {
+TEST_F(DisplayLines, FillBoxToTheRightEdgeIsClipped) {
     d.fill_box({224, 0}, {320, 24}, 15);
     EXPECT_EQ(count_of(d, 15), 96 * 25);
     const testing::Bounds b = bounds_of(d, 15);
@@ -165,7 +165,7 @@ TEST_F(LowScreen, FillBoxToTheRightEdgeIsClipped) {
     EXPECT_EQ(d.pen_y(), 24);
 }
 
-TEST_F(LowScreen, FillBoxTakesCornersInAnyOrderAndSkipsWhatIsOutside) {
+TEST_F(DisplayLines, FillBoxTakesCornersInAnyOrderAndSkipsWhatIsOutside) {
     d.fill_box({20, 30}, {10, 25}, 4);
     EXPECT_EQ(count_of(d, 4), 11 * 6);
     d.fill_box({330, 10}, {400, 20}, 6);
@@ -173,7 +173,7 @@ TEST_F(LowScreen, FillBoxTakesCornersInAnyOrderAndSkipsWhatIsOutside) {
     EXPECT_EQ(count_of(d, 6), 0);
 }
 
-TEST_F(LowScreen, PointOffTheScreenDrawsNothingButMovesThePen) {
+TEST_F(DisplayLines, PointOffTheScreenDrawsNothingButMovesThePen) {
     d.plot_point({-3, 500}, 9);
     EXPECT_EQ(count_of(d, 9), 0);
     EXPECT_EQ(d.pen_x(), -3);

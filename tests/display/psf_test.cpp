@@ -55,7 +55,7 @@ Bytes psf2_font() {
     return b;
 }
 
-TEST(PsfReader, ReadsPsf1WithItsUnicodeTable) {
+TEST(DisplayPsf, ReadsPsf1WithItsUnicodeTable) {
     std::string error;
     const auto font = parse_psf(psf1_font(14), &error);
     ASSERT_TRUE(font) << error;
@@ -71,7 +71,7 @@ TEST(PsfReader, ReadsPsf1WithItsUnicodeTable) {
     EXPECT_FALSE(font->glyph_for(0x2551));
 }
 
-TEST(PsfReader, ReadsPsf2WithUtf8Table) {
+TEST(DisplayPsf, ReadsPsf2WithUtf8Table) {
     std::string error;
     const auto font = parse_psf(psf2_font(), &error);
     ASSERT_TRUE(font) << error;
@@ -85,7 +85,7 @@ TEST(PsfReader, ReadsPsf2WithUtf8Table) {
     EXPECT_EQ((*font->glyph_for(0x1F600))[0], 0x13);
 }
 
-TEST(PsfReader, ReadsAFontWithoutTable) {
+TEST(DisplayPsf, ReadsAFontWithoutTable) {
     Bytes b = {0x36, 0x04, 0x00, 8};
     b.resize(4 + 256 * 8);
     const auto font = parse_psf(b);
@@ -94,7 +94,7 @@ TEST(PsfReader, ReadsAFontWithoutTable) {
     EXPECT_TRUE(font->unicode_to_glyph.empty());
 }
 
-TEST(PsfReader, RefusesMalformedFonts) {
+TEST(DisplayPsf, RefusesMalformedFonts) {
     struct Case {
         const char* what;
         Bytes data;
@@ -167,7 +167,7 @@ TEST(PsfReader, RefusesMalformedFonts) {
     }
 }
 
-TEST(PsfReader, RefusesEveryCutOfAGoodFont) {
+TEST(DisplayPsf, RefusesEveryCutOfAGoodFont) {
     for (const Bytes& good : {psf1_font(), psf2_font()}) {
         for (size_t n = 0; n < good.size(); ++n) {
             const Bytes cut(good.begin(), good.begin() + n);
@@ -177,7 +177,7 @@ TEST(PsfReader, RefusesEveryCutOfAGoodFont) {
     }
 }
 
-TEST(CodePage437, MapsEveryCodeToItsCharacter) {
+TEST(DisplayCp437, MapsEveryCodeToItsCharacter) {
     struct Case {
         uint8_t code;
         char32_t unicode;

@@ -6,7 +6,7 @@
 namespace vmf {
 namespace {
 
-struct ScreenBlocks : ::testing::Test {
+struct DisplayBlocks : ::testing::Test {
     Display d;
     void SetUp() override {
         d.set_display_mode(DisplayMode::low16);
@@ -16,7 +16,7 @@ struct ScreenBlocks : ::testing::Test {
     }
 };
 
-TEST_F(ScreenBlocks, SaveHoldsTheRectangleRowByRow) {
+TEST_F(DisplayBlocks, SaveHoldsTheRectangleRowByRow) {
     const ScreenBlock block = d.save_block({12, 9}, {5, 7});
     EXPECT_EQ(block.width, 8);
     EXPECT_EQ(block.height, 3);
@@ -26,7 +26,7 @@ TEST_F(ScreenBlocks, SaveHoldsTheRectangleRowByRow) {
     EXPECT_EQ(block.pixels[8], d.pixel(5, 8));
 }
 
-TEST_F(ScreenBlocks, CopyPutReplacesThePixels) {
+TEST_F(DisplayBlocks, CopyPutReplacesThePixels) {
     const ScreenBlock block = d.save_block({0, 0}, {6, 4});
     d.put_block({100, 50}, block, PutMode::copy);
     for (int y = 0; y < 5; ++y) {
@@ -37,7 +37,7 @@ TEST_F(ScreenBlocks, CopyPutReplacesThePixels) {
     EXPECT_EQ(d.pen_y(), 50);
 }
 
-TEST_F(ScreenBlocks, TwoXorPutsLeaveTheScreenUnchanged) {
+TEST_F(DisplayBlocks, TwoXorPutsLeaveTheScreenUnchanged) {
     const std::vector<uint8_t> before = testing::snapshot(d);
     const ScreenBlock block = d.save_block({30, 30}, {45, 40});
     d.put_block({31, 33}, block, PutMode::exclusive_or);
@@ -47,7 +47,7 @@ TEST_F(ScreenBlocks, TwoXorPutsLeaveTheScreenUnchanged) {
     EXPECT_EQ(testing::snapshot(d), before);
 }
 
-TEST_F(ScreenBlocks, XorOfABlockOnItselfClearsIt) {
+TEST_F(DisplayBlocks, XorOfABlockOnItselfClearsIt) {
     const ScreenBlock block = d.save_block({1, 1}, {7, 5});
     d.put_block({1, 1}, block, PutMode::exclusive_or);
     for (int y = 1; y <= 5; ++y) {
@@ -55,7 +55,7 @@ TEST_F(ScreenBlocks, XorOfABlockOnItselfClearsIt) {
     }
 }
 
-TEST(ScreenBlock256, KeepsColoursAbove15) {
+TEST(DisplayBlocks256, KeepsColoursAbove15) {
     Display d;
     d.set_display_mode(DisplayMode::low256);
     d.fill_box({0, 0}, {3, 3}, 200);

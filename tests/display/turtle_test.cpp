@@ -31,7 +31,7 @@ Display turtle_from(int x, int y, int colour, std::string_view turtle) {
     return d;
 }
 
-TEST(TurtleString, TheProgramsStringsDrawTheirSegments) {
+TEST(DisplayTurtle, TheProgramsStringsDrawTheirSegments) {
     struct Case {
         const char* turtle;
         std::vector<Segment> segments;  // from (x0, y0) = (50, 60)
@@ -75,7 +75,7 @@ TEST(TurtleString, TheProgramsStringsDrawTheirSegments) {
     }
 }
 
-TEST(TurtleString, MarkerOutlineIsClosedForTheFill) {
+TEST(DisplayTurtle, MarkerOutlineIsClosedForTheFill) {
     Display d;
     d.set_display_mode(DisplayMode::low16);
     d.fill_box({0, 0}, {319, 199}, 15);
@@ -88,7 +88,7 @@ TEST(TurtleString, MarkerOutlineIsClosedForTheFill) {
     EXPECT_EQ(d.pixel(1, 1), 15) << "the rounded corner stays outside";
 }
 
-TEST(TurtleString, SignOfXDecidesRelativeMoves) {
+TEST(DisplayTurtle, SignOfXDecidesRelativeMoves) {
     const Display down = turtle_from(50, 60, 9, "M+0,2");
     EXPECT_EQ(down.pen_y(), 62);
     EXPECT_EQ(testing::snapshot(down), segments_picture({{50, 60, 50, 62}}, 9));
@@ -99,12 +99,12 @@ TEST(TurtleString, SignOfXDecidesRelativeMoves) {
     EXPECT_EQ(testing::snapshot(absolute), segments_picture({{50, 60, 10, 20}}, 9));
 }
 
-TEST(TurtleString, BlindMoveDrawsNothing) {
+TEST(DisplayTurtle, BlindMoveDrawsNothing) {
     const Display d = turtle_from(50, 60, 9, "BM+5,5 M+1,0");
     EXPECT_EQ(testing::snapshot(d), segments_picture({{55, 65, 56, 65}}, 9));
 }
 
-TEST(TurtleString, BlanksAndCaseDoNotMatter) {
+TEST(DisplayTurtle, BlanksAndCaseDoNotMatter) {
     const Display spaced = turtle_from(50, 60, 9, "M+6,+0 M-1,-1 M-2,-1 BM+2,3 M-1,0 M-1,1");
     const Display tight = turtle_from(50, 60, 9, "M+6,+0M-1,-1M-2,-1BM+2,3M-1,0M-1,1");
     const Display loose =
@@ -115,7 +115,7 @@ TEST(TurtleString, BlanksAndCaseDoNotMatter) {
     EXPECT_EQ(loose.pen_y(), 62);
 }
 
-TEST(TurtleString, StopsAtWhatItDoesNotKnow) {
+TEST(DisplayTurtle, StopsAtWhatItDoesNotKnow) {
     const Display d = turtle_from(50, 60, 9, "M+4,0 X M+1,1");
     EXPECT_EQ(testing::snapshot(d), segments_picture({{50, 60, 54, 60}}, 9));
     const Display long_number = turtle_from(50, 60, 9, "M+123456,0");
