@@ -52,7 +52,17 @@ std::optional<std::vector<uint8_t>> read_gzip(const std::string& path, std::stri
             gzclose(in);
             return std::nullopt;
         }
-        if (n == 0) break;
+        if (n == 0) {
+            // A stream cut short reads like a short file; zlib still knows.
+            int code = Z_OK;
+            const char* why = gzerror(in, &code);
+            if (code != Z_OK) {
+                error = std::string("cannot decompress it: ") + why;
+                gzclose(in);
+                return std::nullopt;
+            }
+            break;
+        }
         data.insert(data.end(), buffer.begin(), buffer.begin() + n);
         if (data.size() > (64u << 20)) {
             error = "it is far too large for a console font";

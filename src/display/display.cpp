@@ -29,6 +29,18 @@ ModeGeometry geometry(DisplayMode mode) {
     return {640, 350, 187};
 }
 
+// Each glyph row as the eight pixel masks of a cell row, laid out in memory
+// as the pixels are, so a cell row is written in one go.
+constexpr auto kRowMasks = [] {
+    std::array<uint64_t, 256> masks{};
+    for (int bits = 0; bits < 256; ++bits) {
+        std::array<uint8_t, 8> row{};
+        for (int x = 0; x < 8; ++x) row[x] = (bits & (0x80 >> x)) ? 0xFF : 0x00;
+        masks[bits] = std::bit_cast<uint64_t>(row);
+    }
+    return masks;
+}();
+
 }  // namespace
 
 int nearest(float v) {
@@ -40,24 +52,14 @@ int nearest(float v) {
 }
 
 const std::array<Rgb6, 16>& standard_palette() {
+    // clang-format off
     static constexpr std::array<Rgb6, 16> kPalette = {{
-        {0, 0, 0},
-        {0, 0, 42},
-        {0, 42, 0},
-        {0, 42, 42},  //
-        {42, 0, 0},
-        {42, 0, 42},
-        {42, 21, 0},
-        {42, 42, 42},  //
-        {21, 21, 21},
-        {21, 21, 63},
-        {21, 63, 21},
-        {21, 63, 63},  //
-        {63, 21, 21},
-        {63, 21, 63},
-        {63, 63, 21},
-        {63, 63, 63},
+        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},    // black blue green cyan
+        {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},   // red magenta brown grey
+        {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},   // the light ones
+        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
     }};
+    // clang-format on
     return kPalette;
 }
 
@@ -118,18 +120,6 @@ int Display::cell_height() const {
     return mode_ == DisplayMode::text || (mode_ == DisplayMode::high16 && text_rows_ == 25) ? 14
                                                                                             : 8;
 }
-
-// Each glyph row as the eight pixel masks of a cell row, laid out in memory
-// as the pixels are, so a cell row is written in one go.
-constexpr auto kRowMasks = [] {
-    std::array<uint64_t, 256> masks{};
-    for (int bits = 0; bits < 256; ++bits) {
-        std::array<uint8_t, 8> row{};
-        for (int x = 0; x < 8; ++x) row[x] = (bits & (0x80 >> x)) ? 0xFF : 0x00;
-        masks[bits] = std::bit_cast<uint64_t>(row);
-    }
-    return masks;
-}();
 
 void Display::draw_cell(int row, int column, uint8_t code) {
     const int h = cell_height();

@@ -89,32 +89,19 @@ TEST(DisplayModes, TextRowsSwitchTheCellHeightAndClear) {
 }
 
 TEST(DisplayPalette, StandardColoursInSixBits) {
-    const std::array<Rgb6, 16> expected = {{
-        {0, 0, 0},
-        {0, 0, 42},
-        {0, 42, 0},
-        {0, 42, 42},
-        {42, 0, 0},
-        {42, 0, 42},
-        {42, 21, 0},
-        {42, 42, 42},
-        {21, 21, 21},
-        {21, 21, 63},
-        {21, 63, 21},
-        {21, 63, 63},
-        {63, 21, 21},
-        {63, 21, 63},
-        {63, 63, 21},
-        {63, 63, 63},
-    }};
-    EXPECT_EQ(standard_palette(), expected);
+    // The colours as 8-bit RGB; each 6-bit component widens back to exactly these.
+    const uint32_t rgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                              0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                              0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     Display d;
     d.set_display_mode(DisplayMode::low256);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(d.palette()[i], expected[i]) << i;
+    for (int i = 0; i < 16; ++i) {
+        const Rgb6 c = standard_palette()[i];
+        EXPECT_EQ(expand6(c.r) << 16 | expand6(c.g) << 8 | expand6(c.b), rgb[i]) << i;
+        EXPECT_EQ(d.palette()[i], c) << i;
+    }
+    EXPECT_EQ(standard_palette()[6], (Rgb6{42, 21, 0})) << "brown";
     for (int i = 16; i < 256; ++i) EXPECT_EQ(d.palette()[i], Rgb6{}) << i;
-    EXPECT_EQ(expand6(42), 0xAA);
-    EXPECT_EQ(expand6(21), 0x55);
-    EXPECT_EQ(expand6(63), 0xFF);
 }
 
 TEST(DisplayPalette, SetPaletteTakesRedGreenBlueAndKeepsMinusOne) {
