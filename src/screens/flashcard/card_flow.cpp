@@ -16,26 +16,16 @@ namespace vmf {
 
 namespace {
 
-// The key signature and what it makes of the card's letter.
+// The key signature, the key's name and what the key makes of the letter.
 void draw_key(Program& p) {
     SessionState& s = p.state;
-    switch (s.card_key_kind) {
-        case sharp_key:
-            draw_key_signature(p);
-            s.key_name = key_name_for(sharp_key, s.card_sharps, 0);
-            s.card_accidental = s.card_sharps > s.card_accidental_order ? "#" : " ";
-            s.card_flats = 0;  // a sharp key's name never shows a flat sign
-            break;
-        case flat_key:
-            draw_key_signature(p);
-            s.key_name = key_name_for(flat_key, 0, s.card_flats);
-            s.card_accidental = s.card_flats > s.card_accidental_order ? "b" : " ";
-            break;
-        default:
-            s.key_name = "C";
-            s.card_accidental = " ";
-            break;
-    }
+    if (s.card_key_kind != c_key) draw_key_signature(p);
+    s.key_name = key_name_for(s.card_key_kind, s.card_sharps, s.card_flats);
+    s.card_accidental =
+        note_accidental(s.card_key_kind, s.card_sharps, s.card_flats, s.card_accidental_order);
+    // A sharp key's flat count, drawn for nothing, must never put a flat
+    // sign into its name.
+    if (s.card_key_kind == sharp_key) s.card_flats = 0;
 }
 
 void trace_card(Program& p) {

@@ -1,0 +1,97 @@
+// A whole card from the cleared screen to its second staff, the faces'
+// drawing without their pauses, and the hint's save, draw and restore.
+#include <benchmark/benchmark.h>
+
+#include "display/display.h"
+#include "frame/program.h"
+#include "frame/start_up.h"
+#include "music/card_draw.h"
+#include "screens/flashcard/card_flow.h"
+#include "screens/flashcard/faces.h"
+#include "screens/flashcard/hint.h"
+#include "staff/staff.h"
+
+namespace {
+
+// A host where nothing happens: the drawing never waits for input.
+class StillHost : public vmf::Host {
+public:
+    void present(const vmf::Display&, const vmf::PointerOverlay&) override {}
+    void pump(vmf::HostInput&) override {}
+    void sleep(double s) override { now_ += s; }
+    double seconds() override { return now_; }
+    double start_time_of_day() override { return 12 * 3600; }
+    void warp_pointer(int, int) override {}
+    void speaker_on(double) override {}
+    void speaker_off() override {}
+    bool has_mouse() override { return true; }
+
+private:
+    double now_ = 0;
+};
+
+struct Practice {
+    StillHost host;
+    vmf::Program p{host};
+    Practice() {
+        vmf::ProgramOptions options;
+        options.seed = 1;
+        vmf::start_up(p, options);
+        // every clef and key, so the mean covers signatures of all sizes
+        p.state.selection_index = 12;
+        p.state.clef_mode = vmf::both_clefs_mode;
+        p.state.note_range = {1, 31};
+        p.display.set_display_mode(vmf::DisplayMode::low16);
+        p.dev.mouse_reset();
+    }
+    void new_card() {
+        p.display.clear_screen();
+        vmf::draw_card(p);
+        vmf::draw_card_screen(p);
+        vmf::draw_staff(p, true);
+    }
+};
+
+void BM_WholeCard(benchmark::State& state) {
+    Practice s;
+    for (auto _ : state) {
+        s.new_card();
+        benchmark::DoNotOptimize(s.p.display.pixels().data());
+    }
+}
+BENCHMARK(BM_WholeCard)->Unit(benchmark::kMicrosecond);
+
+// The face over a card, then the head's block put back for the next round.
+template <void (*draw_face)(vmf::Program&)>
+void BM_Face(benchmark::State& state) {
+    Practice s;
+    s.new_card();
+    s.p.state.delay_unit = 0;  // no pauses: the drawing alone
+    const float cx = s.p.state.note_head_x;
+    const float cy = s.p.state.note_head_y;
+    const vmf::Point corner{cx - 16, cy - 12};
+    const vmf::ScreenBlock head = s.p.display.save_block(corner, {cx + 16, cy + 12});
+    for (auto _ : state) {
+        draw_face(s.p);
+        s.p.display.put_block(corner, head, vmf::PutMode::copy);
+        benchmark::DoNotOptimize(s.p.display.pixels().data());
+    }
+}
+BENCHMARK(BM_Face<vmf::draw_happy_face>)->Name("BM_HappyFace")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Face<vmf::draw_sad_face>)->Name("BM_SadFace")->Unit(benchmark::kMicrosecond);
+
+// Saved, drawn (keyboard, label, hand) and put back; no button is held and
+// the pause is empty.
+void BM_Hint(benchmark::State& state) {
+    Practice s;
+    s.new_card();
+    s.p.state.delay_unit = 0;
+    s.p.state.last_key = "h";
+    for (auto _ : state) {
+        vmf::show_hint(s.p);
+        benchmark::DoNotOptimize(s.p.display.pixels().data());
+    }
+}
+BENCHMARK(BM_Hint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
