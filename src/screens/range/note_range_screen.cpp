@@ -35,8 +35,13 @@ std::optional<ScreenId> handle_range_click(Program& p) {
             s.range_pointer_x = x;
             s.range_pointer_y = y;
             return ScreenId::note_range;
-        case RangeClickArea::return_box: s.keyboard_shift = 0; return ScreenId::opening;
-        case RangeClickArea::help: return ScreenId::range_help;
+        // Keys mean nothing here; typed all the same, they would turn the help
+        // pages or put the opening screen's default range over the chosen one.
+        case RangeClickArea::return_box:
+            s.keyboard_shift = 0;
+            p.dev.flush_keys();
+            return ScreenId::opening;
+        case RangeClickArea::help: p.dev.flush_keys(); return ScreenId::range_help;
         case RangeClickArea::low_arrows: drag_range_end(p, RangeEnd::low); return std::nullopt;
         case RangeClickArea::high_arrows: drag_range_end(p, RangeEnd::high); return std::nullopt;
         case RangeClickArea::none: return std::nullopt;
