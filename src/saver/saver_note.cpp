@@ -13,9 +13,7 @@ struct Ink {
     int value = 0;
 };
 
-constexpr Ink shade(int step) {
-    return {true, step};
-}
+constexpr Ink shade(int step) { return {true, step}; }
 constexpr Ink dark_grey{false, kSaverDarkGrey};
 constexpr Ink dark_red{false, kSaverDarkRed};
 
@@ -61,15 +59,25 @@ struct FigurePart {
 };
 
 // The stem's middle column brightens away from the head.
+// clang-format off
 constexpr FigureStep kStemUpSteps[] = {
-    box(0, -2, -2, -64, dark_grey), line(-1, 0, -1, -63, shade(6)), line(-1, 0, -1, -9, shade(5)),
-    line(-1, 0, -1, -7, shade(4)),  line(-1, 0, -1, -4, shade(3)),  line(-1, 0, -1, -1, shade(2)),
+    box(0, -2, -2, -64, dark_grey),
+    line(-1, 0, -1, -63, shade(6)),
+    line(-1, 0, -1, -9, shade(5)),
+    line(-1, 0, -1, -7, shade(4)),
+    line(-1, 0, -1, -4, shade(3)),
+    line(-1, 0, -1, -1, shade(2)),
 };
 
 constexpr FigureStep kStemDownSteps[] = {
-    box(0, 3, 2, 64, dark_grey), line(1, 1, 1, 63, shade(6)), line(1, 1, 1, 10, shade(5)),
-    line(1, 1, 1, 8, shade(4)),  line(1, 1, 1, 5, shade(3)),  line(1, 1, 1, 2, shade(2)),
+    box(0, 3, 2, 64, dark_grey),
+    line(1, 1, 1, 63, shade(6)),
+    line(1, 1, 1, 10, shade(5)),
+    line(1, 1, 1, 8, shade(4)),
+    line(1, 1, 1, 5, shade(3)),
+    line(1, 1, 1, 2, shade(2)),
 };
+// clang-format on
 
 constexpr FigureStep kFlagUpSteps[] = {
     line(0, -62, 15, -47, shade(6)),
@@ -77,7 +85,7 @@ constexpr FigureStep kFlagUpSteps[] = {
     line(0, -61, 15, -47, shade(6)),
     line(0, -60, 15, -47, shade(6)),
     line(0, -59, 15, -46, shade(6)),
-    //  centre     radius  colour      start  end
+    // arc(centre x, centre y, radius, colour, start, end)
     arc(-24, -27, 45, shade(6), 0.0f, 1.0f),
     arc(-24, -27, 46, dark_grey, 0.0f, 0.7f),
     arc(-24, -27, 44, dark_grey, 0.0f, 1.0f),
@@ -92,7 +100,7 @@ constexpr FigureStep kFlagDownSteps[] = {
     line(2, 62, 14, 49, shade(6)),
     line(2, 60, 8, 55, shade(6)),
     line(2, 63, 15, 49, dark_red),
-    //  centre     radius  colour      start  end
+    // arc(centre x, centre y, radius, colour, start, end)
     arc(-22, 27, 45, shade(6), 5.28f, 6.25f),
     arc(-22, 27, 44, dark_grey, 5.28f, 6.28f),
     arc(-21, 27, 45, dark_grey, 5.63f, 6.28f),
@@ -103,7 +111,7 @@ constexpr FigureStep kFlagDownSteps[] = {
 
 // One unit of the double flag up; the second unit is drawn 20 pixels higher.
 constexpr FigureStep kDoubleFlagUpUnit[] = {
-    //  centre     radius  colour      start  end
+    // arc(centre x, centre y, radius, colour, start, end)
     arc(0, -15, 23, shade(6), 0.0f, 1.57f),
     arc(0, -15, 22, dark_grey, 0.0f, 1.57f),
     arc(0, -15, 23, shade(6), 5.78f, 6.28f),
@@ -127,7 +135,7 @@ constexpr FigureStep kDoubleFlagUpUnit[] = {
 // One unit of the double flag down; the second unit is drawn 20 pixels lower,
 // and three of its arcs reach further round (the second end).
 constexpr FigureStep kDoubleFlagDownUnit[] = {
-    //  centre     radius  colour      start  end    second end
+    // arc(centre x, centre y, radius, colour, start, end, end of the second unit)
     arc(2, 15, 23, shade(6), 4.71f, 6.28f),
     arc(2, 15, 22, dark_grey, 4.71f, 6.28f),
     arc(2, 15, 23, shade(6), 0.0f, 0.2f, 0.5f),
@@ -190,12 +198,8 @@ void draw_part(Display& d, const FigurePart& part, int x, int y, int b) {
             const Point p1{float(xs + s.x1), float(ys + s.y1)};
             const Point p2{float(xs + s.x2), float(ys + s.y2)};
             switch (s.op) {
-                case Op::box:
-                    d.fill_box(p1, p2, colour);
-                    break;
-                case Op::line:
-                    d.draw_line(p1, p2, colour);
-                    break;
+                case Op::box: d.fill_box(p1, p2, colour); break;
+                case Op::line: d.draw_line(p1, p2, colour); break;
                 case Op::arc:
                     d.draw_arc(p1, float(s.radius), colour,
                                Arc{s.start, unit == 0 ? s.end : s.second_end});

@@ -181,6 +181,18 @@ TEST(SaverReturn, ItEndsByAMoveOfMoreThanTenUnitsNotByTen) {
     EXPECT_LT(screens[2]["t"].get<double>(), 4.6);
 }
 
+// Without a mouse only Esc ends the saver; it takes the Esc, so a second one
+// is needed to leave the opening screen.
+TEST(SaverReturn, WithoutAMouseEscEndsItAndIsUsedUp) {
+    HeadlessRun run =
+        run_headless("wait 3\nkey Esc\nwait 0.5\nkey Esc\nwait 2\nquit", {"T1", "--no-mouse"});
+    EXPECT_EQ(run.exit_status, 0);
+    const std::vector<std::string> expected = {"opening", "saver", "opening"};
+    EXPECT_EQ(screen_names(run), expected);
+    ASSERT_EQ(run.events("end").size(), 1u);
+    EXPECT_LT(run.events("end")[0]["t"].get<double>(), 3.6) << "the second Esc ends the program";
+}
+
 // Hours of saver cycles: the dispatcher enters every screen from its own loop,
 // so the run neither grows nor fails, and ends normally.
 TEST(SaverReturn, HundredsOfSaverCyclesEndNormally) {
