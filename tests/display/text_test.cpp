@@ -163,9 +163,9 @@ TEST(DisplayFont, FrameCharactersJoin) {
     expect_frame_joins<14>(glyph_8x14);
 }
 
-// The Lat15 console fonts draw the double-line characters with single lines;
-// enable once the build embeds fonts that have the double-line glyphs.
-TEST(DisplayFont, DISABLED_FrameCharactersHaveDoubleLines) {
+// The title frame is drawn with the double-line characters; some console
+// fonts map them onto their single-line glyphs, which must not be embedded.
+TEST(DisplayFont, FrameCharactersHaveDoubleLines) {
     expect_double_lines<8>(glyph_8x8);
     expect_double_lines<14>(glyph_8x14);
 }
