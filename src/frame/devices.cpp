@@ -47,6 +47,9 @@ void Devices::pump() {
     input_.pressed = 0;
     input_.close_requested = false;
     host_.pump(input_);
+    // A press seen by any pump counts for the next mouse poll, even when the
+    // button came up again before it.
+    pressed_since_poll_ |= input_.pressed;
     for (auto& key : input_.keys) {
         if (key_buffer_.size() < kKeyBufferSize) key_buffer_.push_back(std::move(key));
     }
@@ -76,6 +79,7 @@ int Devices::mouse_reset() {
     trace_.emit("pointer", {{"shape", "standard"}});
     if (!mouse_present_) return 0;
     show_count_ = -1;
+    pressed_since_poll_ = 0;
     pointer_ = standard_arrow_overlay();
     standard_shape_ = true;
     int height = display_.mode() == DisplayMode::high16 ? 350 : 200;
@@ -100,7 +104,9 @@ void Devices::mouse_hide() {
 MousePoll Devices::mouse_poll() {
     sleep(kPollPassSeconds);
     if (!mouse_present_) return {};
-    return {mouse_x_, mouse_y_, static_cast<int>((input_.held | input_.pressed) & 7u)};
+    unsigned buttons = (input_.held | pressed_since_poll_) & 7u;
+    pressed_since_poll_ = 0;
+    return {mouse_x_, mouse_y_, static_cast<int>(buttons)};
 }
 
 void Devices::mouse_move_to(int x, int y) {

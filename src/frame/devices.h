@@ -88,6 +88,7 @@ private:
     Display& display_;
     Trace& trace_;
     HostInput input_;
+    unsigned pressed_since_poll_ = 0;
     std::deque<std::string> key_buffer_;
     PointerOverlay pointer_;
     bool mouse_present_ = false;

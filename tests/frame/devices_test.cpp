@@ -134,6 +134,14 @@ TEST_F(DevicesTest, PressAndReleaseBetweenTwoPollsIsSeen) {
     EXPECT_EQ(dev.mouse_poll().buttons, 0);
 }
 
+TEST_F(DevicesTest, APressSeenWhileReadingKeysCountsForTheNextPoll) {
+    dev.mouse_reset();
+    host.pressed = 1;
+    EXPECT_EQ(dev.read_key(), "");
+    EXPECT_EQ(dev.mouse_poll().buttons, 1);
+    EXPECT_EQ(dev.mouse_poll().buttons, 0);
+}
+
 TEST_F(DevicesTest, ShapeBlockSetsTheMasks) {
     dev.mouse_reset();
     std::string block(64, char(255));
