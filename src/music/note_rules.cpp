@@ -20,23 +20,17 @@ std::string note_accidental(int kind, int sharps, int flats, int accidental_orde
 
 std::string key_name_for(int kind, int sharps, int flats) {
     switch (kind) {
-        case sharp_key:
-            return std::string(table_text(kSharpKeyNames, 2 * sharps + 1, 2));
-        case flat_key:
-            return std::string(table_text(kFlatKeyNames, 2 * flats + 1, 2));
-        default:
-            return "C";
+        case sharp_key: return std::string(table_text(kSharpKeyNames, 2 * sharps + 1, 2));
+        case flat_key: return std::string(table_text(kFlatKeyNames, 2 * flats + 1, 2));
+        default: return "C";
     }
 }
 
 int key_tonic(int kind, int sharps, int flats) {
     switch (kind) {
-        case sharp_key:
-            return table_number(kSharpKeyTonics, 2 * sharps + 1);
-        case flat_key:
-            return table_number(kFlatKeyTonics, 2 * flats + 1);
-        default:
-            return 0;
+        case sharp_key: return table_number(kSharpKeyTonics, 2 * sharps + 1);
+        case flat_key: return table_number(kFlatKeyTonics, 2 * flats + 1);
+        default: return 0;
     }
 }
 

@@ -9,9 +9,7 @@
 namespace vmf {
 
 // Index into kLetterTable of the note at `step` under `clef` (1 treble, 0 bass).
-constexpr int letter_index(int clef, int step) {
-    return 2 * clef + step + 1;
-}
+constexpr int letter_index(int clef, int step) { return 2 * clef + step + 1; }
 
 // Grand-staff place of the note at `step`: step + 1 under the treble clef,
 // step + 13 under the bass clef.

@@ -13,7 +13,7 @@ namespace vmf {
 namespace {
 
 class CardDraw : public ::testing::Test {
-  protected:
+protected:
     void select(int clef_mode, int key_family, NoteRange range) {
         s().clef_mode = clef_mode;
         s().key_family = key_family;
@@ -123,10 +123,8 @@ TEST_F(CardDraw, NarrowRangeUnderBothClefs) {
         seen.insert({s().card_clef, s().card_step});
     }
     std::set<std::pair<int, int>> want;
-    for (int step = 9; step <= 18; ++step)
-        want.insert({treble_clef, step});
-    for (int step = 0; step <= 7; ++step)
-        want.insert({bass_clef, step});
+    for (int step = 9; step <= 18; ++step) want.insert({treble_clef, step});
+    for (int step = 0; step <= 7; ++step) want.insert({bass_clef, step});
     EXPECT_EQ(seen, want);
     EXPECT_EQ(s().note_range, (NoteRange{10, 20}));
 }

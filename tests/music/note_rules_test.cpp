@@ -8,9 +8,7 @@ namespace vmf {
 namespace {
 
 // The letter of a grand-staff place, counted from D6 downwards.
-char letter_of_position(StaffPosition position) {
-    return "DCBAGFE"[(position - 1) % 7];
-}
+char letter_of_position(StaffPosition position) { return "DCBAGFE"[(position - 1) % 7]; }
 
 TEST(NoteLetter, EveryStepOfBothClefsReadsTheLetterOfItsPlace) {
     for (int clef : {treble_clef, bass_clef}) {

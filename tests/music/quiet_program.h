@@ -11,11 +11,10 @@
 namespace vmf::testing {
 
 class QuietHost : public Host {
-  public:
+public:
     void present(const Display&, const PointerOverlay&) override {}
     void pump(HostInput& in) override {
-        for (auto& k : keys)
-            in.keys.push_back(k);
+        for (auto& k : keys) in.keys.push_back(k);
         keys.clear();
     }
     void sleep(double s) override { now += s; }

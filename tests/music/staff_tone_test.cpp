@@ -40,9 +40,7 @@ SessionState card(int clef, int kind, int count, int mouse_y) {
     return s;
 }
 
-int head_row(int step) {
-    return nearest(staff_y(step));
-}
+int head_row(int step) { return nearest(staff_y(step)); }
 
 struct Key {
     int kind;
