@@ -1,0 +1,94 @@
+#include "host/presentation.h"
+
+#include <gtest/gtest.h>
+
+#include "display/display.h"
+
+namespace vmf {
+namespace {
+
+TEST(Presentation, ThePictureIsTheLargestCentred4By3Rectangle) {
+    struct Case {
+        int w, h;
+        Viewport view;
+    };
+    const Case cases[] = {
+        {640, 480, {0, 0, 640, 480}},     // exactly 4:3
+        {1200, 600, {200, 0, 800, 600}},  // wide: bars left and right
+        {800, 1000, {0, 200, 800, 600}},  // tall: bars above and below
+        {1920, 1080, {240, 0, 1440, 1080}}, {0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fit_four_by_three(c.w, c.h), c.view) << c.w << " x " << c.h;
+}
+
+TEST(Presentation, WindowPositionsMapToMouseUnitsAndBack) {
+    Viewport view{200, 0, 800, 600};
+    EXPECT_EQ(window_to_mouse(200, 0, view, 200), (MouseUnits{0, 0}));
+    EXPECT_EQ(window_to_mouse(999, 599, view, 200), (MouseUnits{639, 199}));
+    EXPECT_EQ(window_to_mouse(600, 300, view, 350), (MouseUnits{320, 175}));
+    EXPECT_EQ(window_to_mouse(50, -20, view, 200), (MouseUnits{0, 0})) << "clamped from the bars";
+    EXPECT_EQ(window_to_mouse(1100, 700, view, 200), (MouseUnits{639, 199}));
+    for (int ux : {0, 1, 319, 639}) {
+        for (int uy : {0, 100, 199}) {
+            MouseUnits w = mouse_to_window(ux, uy, view, 200);
+            EXPECT_EQ(window_to_mouse(w.x, w.y, view, 200), (MouseUnits{ux, uy}))
+                << ux << "," << uy;
+        }
+    }
+}
+
+PointerOverlay arrow_at(int x, int y) {
+    PointerOverlay p;
+    p.visible = true;
+    p.x = x;
+    p.y = y;
+    p.screen_mask.fill(0xFFFF);
+    p.pointer_mask[0] = 0x8000;  // the tip
+    p.pointer_mask[1] = 0xC000;
+    return p;
+}
+
+TEST(Presentation, ThePointerInvertsColourNumbersUnderItsBits) {
+    Display display;
+    display.set_display_mode(DisplayMode::low16);
+    display.fill_box({0, 0}, {319, 199}, 15);
+    display.plot_point({101, 51}, 4);
+    std::vector<uint32_t> argb;
+    compose_picture(display, arrow_at(200, 50), argb);  // 320 pixels: x 200 is pixel 100
+    EXPECT_EQ(argb[50 * 320 + 100], 0xFF000000u) << "white XOR 15 is black";
+    EXPECT_EQ(argb[51 * 320 + 100], 0xFF000000u);
+    EXPECT_EQ(argb[51 * 320 + 101], 0xFF55FFFFu) << "red (4) XOR 15 is light cyan (11)";
+    EXPECT_EQ(argb[50 * 320 + 101], 0xFFFFFFFFu) << "no bit: unchanged";
+    EXPECT_EQ(display.pixel(100, 50), 15) << "the picture itself never sees the pointer";
+
+    PointerOverlay hidden = arrow_at(200, 50);
+    hidden.visible = false;
+    compose_picture(display, hidden, argb);
+    EXPECT_EQ(argb[50 * 320 + 100], 0xFFFFFFFFu);
+}
+
+TEST(Presentation, TheHotSpotAndScreenMaskPlaceAndBlankThePointer) {
+    PointerOverlay p = arrow_at(100, 20);  // 640 across: pixel 100
+    p.hot_x = 1;
+    p.hot_y = 1;
+    p.screen_mask[0] = 0x7FFF;
+    EXPECT_EQ(pointer_colour(9, p, 99, 19, 640, 16), 15)
+        << "the tip: screen bit 0 makes it black, the pointer bit inverts that";
+    EXPECT_EQ(pointer_colour(9, p, 100, 19, 640, 16), 9);
+    EXPECT_EQ(pointer_colour(9, p, 99, 20, 640, 16), 9 ^ 15);
+    EXPECT_EQ(pointer_colour(200, p, 99, 20, 640, 256), 200 ^ 255)
+        << "256 colours invert all 8 bits";
+}
+
+TEST(Presentation, OnlyAChangedPointerNeedsShowingAgain) {
+    PointerOverlay a = arrow_at(10, 10), b = arrow_at(10, 10);
+    EXPECT_TRUE(same_pointer(a, b));
+    b.x = 12;
+    EXPECT_FALSE(same_pointer(a, b));
+    a.visible = b.visible = false;
+    EXPECT_TRUE(same_pointer(a, b)) << "hidden pointers look alike wherever they are";
+}
+
+}  // namespace
+}  // namespace vmf
