@@ -133,7 +133,7 @@ TEST(ScreenSaverButtons, AnyButtonHeldEndsIt) {
 // A click pressed and released between two checks. The devices forget a press
 // seen by the key read or the pause pump before the next poll, so this one is
 // off until they keep it for the poll.
-TEST(ScreenSaverButtons, DISABLED_AClickOverBetweenTwoChecksEndsIt) {
+TEST(ScreenSaverButtons, AClickOverBetweenTwoChecksEndsIt) {
     EXPECT_NEAR(seconds_until_a_button_ends_it(0, 1), 0.1, kCheckSeconds + 0.001);
 }
 
