@@ -102,7 +102,7 @@ void Devices::mouse_hide() {
 }
 
 MousePoll Devices::mouse_poll() {
-    sleep(kPollPassSeconds);
+    sleep(host_.poll_pass_seconds());
     if (!mouse_present_) return {};
     unsigned buttons = (input_.held | pressed_since_poll_) & 7u;
     pressed_since_poll_ = 0;

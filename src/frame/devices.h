@@ -23,8 +23,6 @@ struct ProgramClosed {};
 
 // Seconds per clock tick: 65536 / 1193182.
 inline constexpr double kTickSeconds = 65536.0 / 1193182.0;
-// Program time one poll pass takes.
-inline constexpr double kPollPassSeconds = 0.001;
 
 struct MousePoll {
     int x = 0;
@@ -40,7 +38,7 @@ public:
     int mouse_reset();  // -1 driver present, 0 none
     void mouse_show();
     void mouse_hide();
-    MousePoll mouse_poll();  // one poll pass: 1 ms of program time
+    MousePoll mouse_poll();  // one poll pass (1 ms of program time headless)
     void mouse_move_to(int x, int y);
     // A 64-byte mask block: 32 bytes screen mask, 32 bytes pointer mask.
     void mouse_set_shape(int hot_x, int hot_y, std::string_view masks);

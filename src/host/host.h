@@ -58,6 +58,10 @@ public:
     virtual void speaker_off() = 0;
     // False when no mouse driver should answer (the keyboard alone drives).
     virtual bool has_mouse() = 0;
+    // How much time one poll pass of a wait takes. The script host's passes
+    // take 1 ms of program time; a window may rest longer between passes so an
+    // idle program costs almost no processor time (input still wakes it).
+    virtual double poll_pass_seconds() { return 0.001; }
 };
 
 }  // namespace vmf

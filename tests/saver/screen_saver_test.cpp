@@ -21,7 +21,7 @@ namespace {
 constexpr uint64_t kSeed = 7;
 const std::string kEsc = "\x1b";
 // One check of the saver: a poll pass, then a tenth of a tick of pause.
-constexpr double kCheckSeconds = kPollPassSeconds + kTickSeconds / 10;
+constexpr double kCheckSeconds = 0.001 + kTickSeconds / 10;  // one poll pass and the pause
 
 // A fake host whose input changes at given moments of program time.
 class TimedHost : public testing::FakeHost {
