@@ -2,28 +2,15 @@
 // with its arrows after a drag.
 #include <benchmark/benchmark.h>
 
+#include "still_host.h"
+
 #include "frame/program.h"
 #include "frame/start_up.h"
 #include "screens/range/range_page.h"
 
 namespace {
 
-// A host where nothing happens: the drawing never waits for input.
-class StillHost : public vmf::Host {
-public:
-    void present(const vmf::Display&, const vmf::PointerOverlay&) override {}
-    void pump(vmf::HostInput&) override {}
-    void sleep(double s) override { now_ += s; }
-    double seconds() override { return now_; }
-    double start_time_of_day() override { return 12 * 3600; }
-    void warp_pointer(int, int) override {}
-    void speaker_on(double) override {}
-    void speaker_off() override {}
-    bool has_mouse() override { return true; }
-
-private:
-    double now_ = 0;
-};
+using vmf::bench::StillHost;
 
 struct RangeScreen {
     StillHost host;

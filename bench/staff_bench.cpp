@@ -2,6 +2,8 @@
 // a spread of cards; the piano keyboard with the hand; and the card draw.
 #include <benchmark/benchmark.h>
 
+#include "still_host.h"
+
 #include <vector>
 
 #include "frame/program.h"
@@ -14,22 +16,7 @@
 
 namespace {
 
-// A host where nothing happens: the drawing never waits for input.
-class StillHost : public vmf::Host {
-public:
-    void present(const vmf::Display&, const vmf::PointerOverlay&) override {}
-    void pump(vmf::HostInput&) override {}
-    void sleep(double s) override { now_ += s; }
-    double seconds() override { return now_; }
-    double start_time_of_day() override { return 12 * 3600; }
-    void warp_pointer(int, int) override {}
-    void speaker_on(double) override {}
-    void speaker_off() override {}
-    bool has_mouse() override { return true; }
-
-private:
-    double now_ = 0;
-};
+using vmf::bench::StillHost;
 
 struct Card {
     int clef, step, kind, count, value, dot_roll;

@@ -66,6 +66,11 @@ void build_saver_palette(std::array<int32_t, 257>& palette) {
     }
 }
 
+void load_black_key_table(SessionState& s) {
+    s.black_key_table.fill(0);
+    for (int i = 0; i < 23; ++i) s.black_key_table[i] = kBlackKeys[i];
+}
+
 void apply_clef_default_range(SessionState& s) {
     switch (s.clef_mode) {
         case bass_clef_mode: s.note_range = {13, 31}; break;
@@ -81,8 +86,7 @@ void start_up(Program& p, const ProgramOptions& options) {
     p.seed = options.seed ? *options.seed : static_cast<uint64_t>(p.dev.tick_counter());
     p.random.seed(p.seed);
     s.hint_area_image = ScreenBlock{};
-    s.black_key_table.fill(0);
-    for (int i = 0; i < 23; ++i) s.black_key_table[i] = kBlackKeys[i];
+    load_black_key_table(s);
     s.range_image_buffers = {};
     s.delay_unit = p.dev.calibrate_delay_unit();
     build_saver_palette(s.saver_palette);

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "display/display.h"
-#include "fake_host.h"
+#include "support/fake_host.h"
 #include "frame/trace.h"
 
 namespace vmf {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "fake_host.h"
+#include "support/fake_host.h"
 #include "frame/idle.h"
 
 namespace vmf {

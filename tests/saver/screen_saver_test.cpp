@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frame/fake_host.h"
+#include "support/fake_host.h"
 #include "frame/idle.h"
 #include "frame/start_up.h"
 
