@@ -1,0 +1,37 @@
+# Installs the Debian packages the build needs, when some are missing.
+# Sourced by play.sh and test.sh: ensure_packages NAME...
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    echo "Installing: ${missing[*]}"
+    local run=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            run=(sudo)
+        else
+            echo "These packages are missing: ${missing[*]}" >&2
+            echo "Install them as root (apt-get install ${missing[*]}) and run this again." >&2
+            exit 1
+        fi
+    fi
+    if ! command -v apt-get >/dev/null 2>&1; then
+        echo "These packages are missing: ${missing[*]}" >&2
+        echo "This machine has no apt-get; install their equivalents and run this again." >&2
+        exit 1
+    fi
+    "${run[@]}" apt-get update
+    "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
+                nlohmann-json3-dev console-setup-linux)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev)
+
+build_jobs() {
+    nproc 2>/dev/null || echo 2
+}
