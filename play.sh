@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 source tools/ensure_packages.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}"
-cmake -S . -B build/play -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B build/play -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DFLASHCARDS_TESTS=OFF -DFLASHCARDS_BENCH=OFF >/dev/null
 cmake --build build/play -j "$(build_jobs)" --target flashcards >/dev/null
 exec build/play/flashcards "$@"

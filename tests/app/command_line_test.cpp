@@ -118,6 +118,15 @@ TEST_F(Invocation, AScriptedRunEndsWithStatus0AndItsTraceAndShots) {
     EXPECT_DOUBLE_EQ(trace.back()["t"].get<double>(), 1.0);
 }
 
+TEST_F(Invocation, ATraceOrSoundThatCouldNotBeWrittenGivesStatus2) {
+    file("run.txt", "wait 0.5\n");
+    for (const char* output : {"--trace", "--audio-out"}) {
+        Result r = run(std::string("--headless --script run.txt ") + output + " /dev/full");
+        EXPECT_EQ(r.status, 2) << output;
+        EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << output << ": " << r.err;
+    }
+}
+
 TEST_F(Invocation, ShotsGoToTheCurrentFolderByDefault) {
     file("run.txt", "shot here\nwait 0.1\n");
     Result r = run("--headless --script run.txt");
