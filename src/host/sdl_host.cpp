@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -81,6 +82,19 @@ public:
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("cannot open a window (") + SDL_GetError() +
                     "); to run without one, use --headless --script FILE";
+            return false;
+        }
+        // With no display SDL falls back to a driver that shows nothing, which
+        // would leave the player with a program and no window; take it only
+        // when it was asked for.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver &&
+            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+            !(asked && *asked)) {
+            error =
+                "cannot open a window (no display found); to run without one, use "
+                "--headless --script FILE";
             return false;
         }
         SDL_Rect usable{0, 0, 1024, 768};
