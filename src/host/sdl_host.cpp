@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -22,6 +23,8 @@ constexpr const char* kTitle = "VORELLA'S MUSIC FLASHCARDS";
 constexpr int kSampleRate = 44100;
 // How often the window system's events are gathered while the program polls.
 constexpr std::chrono::milliseconds kEventInterval{4};
+// Longer than the synthesizer's fade-out and the device's buffer.
+constexpr std::chrono::milliseconds kAudioRestDelay{200};
 
 using Clock = std::chrono::steady_clock;
 
@@ -141,6 +144,10 @@ public:
         // The program pumps on every poll pass; asking the window system
         // a few hundred times a second is plenty and keeps an idle program cheap.
         auto now = Clock::now();
+        if (audio_rest_at_ && now >= *audio_rest_at_) {
+            SDL_PauseAudioDevice(audio_, 1);
+            audio_rest_at_.reset();
+        }
         if (now - last_events_ >= kEventInterval) {
             last_events_ = now;
             SDL_Event event;
@@ -167,7 +174,7 @@ public:
             if (now >= deadline) break;
             auto wake = deadline;
             if (waiting_picture_) wake = std::min(wake, next_show_);
-            auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now);
+            auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - now);
             if (wake - now >= kEventInterval) {
                 // Sleeps until an event comes or the time is up: an idle
                 // program costs next to nothing.
@@ -205,6 +212,8 @@ public:
         SDL_LockAudioDevice(audio_);
         synth_->start(hz);
         SDL_UnlockAudioDevice(audio_);
+        audio_rest_at_.reset();
+        SDL_PauseAudioDevice(audio_, 0);
     }
 
     void speaker_off() override {
@@ -212,9 +221,16 @@ public:
         SDL_LockAudioDevice(audio_);
         synth_->stop();
         SDL_UnlockAudioDevice(audio_);
+        // The device rests once the fade-out has played, so a silent program
+        // does not keep the audio thread busy.
+        audio_rest_at_ = Clock::now() + kAudioRestDelay;
     }
 
     bool has_mouse() override { return !options_.no_mouse; }
+
+    // Waits rest 10 ms a pass: input is still read 100 times a second,
+    // while an idle program costs next to no processor time.
+    double poll_pass_seconds() override { return 0.010; }
 
 private:
     // --- sound ---
@@ -243,7 +259,7 @@ private:
             synth_ = std::make_unique<SquareWave>(have.freq);
             SDL_UnlockAudioDevice(audio_);
         }
-        SDL_PauseAudioDevice(audio_, 0);
+        // The device stays paused until the first tone: silence costs nothing.
     }
 
     // --- the picture ---
@@ -410,6 +426,7 @@ private:
     bool warp_pending_ = false;
 
     SDL_AudioDeviceID audio_ = 0;
+    std::optional<Clock::time_point> audio_rest_at_;
     std::unique_ptr<SquareWave> synth_;
 };
 
