@@ -37,6 +37,12 @@ bool ScriptHost::finish(std::string& error) {
     if (!wav_.is_open()) return true;
     if (!wav_.finish()) {
         error = "cannot write the sound to " + options_.audio_out;
+        // A cut-off sound file would pass for a whole, shorter one.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(options_.audio_out, ec)) {
+            std::filesystem::remove(options_.audio_out, ec);
+            if (!ec) error += " (the unfinished file was removed)";
+        }
         return false;
     }
     return true;
