@@ -50,7 +50,7 @@ enum class PutMode { copy, exclusive_or };
 int nearest(float v);
 
 class Display {
-  public:
+public:
     Display();  // 640 x 350, 16 colours, 25 text rows
 
     // --- modes and text ---
@@ -104,7 +104,7 @@ class Display {
     // The default aspect of the mode as a scale factor q out of 256 (213 or 187).
     int default_aspect_q() const;
 
-  private:
+private:
     void set_pixel(int x, int y, int colour);  // clipped
     void raw_line(int x1, int y1, int x2, int y2, int colour);
     void ellipse(Point centre, float radius, int colour, const Arc* arc,
@@ -136,8 +136,6 @@ class Display {
 const std::array<Rgb6, 16>& standard_palette();
 
 // A 6-bit palette component as 8 bits: (v << 2) | (v >> 4).
-inline uint8_t expand6(uint8_t v) {
-    return static_cast<uint8_t>((v << 2) | (v >> 4));
-}
+inline uint8_t expand6(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
 
 }  // namespace vmf

@@ -11,8 +11,6 @@ namespace vmf {
 // the line and ellipse arithmetic cannot overflow.
 inline constexpr int kFarOffScreen = 1 << 24;
 
-inline int to_pixel(float v) {
-    return std::clamp(nearest(v), -kFarOffScreen, kFarOffScreen);
-}
+inline int to_pixel(float v) { return std::clamp(nearest(v), -kFarOffScreen, kFarOffScreen); }
 
 }  // namespace vmf

@@ -13,7 +13,7 @@ constexpr uint32_t kMaxSide = 256;
 
 // A cursor over the input that never reads past its end.
 class Reader {
-  public:
+public:
     explicit Reader(std::span<const uint8_t> data) : data_(data) {}
     size_t left() const { return data_.size() - pos_; }
     size_t pos() const { return pos_; }
@@ -31,8 +31,7 @@ class Reader {
     bool u32(uint32_t& v) {
         if (left() < 4) return false;
         v = 0;
-        for (int i = 3; i >= 0; --i)
-            v = v << 8 | data_[pos_ + i];
+        for (int i = 3; i >= 0; --i) v = v << 8 | data_[pos_ + i];
         pos_ += 4;
         return true;
     }
@@ -48,7 +47,7 @@ class Reader {
         return true;
     }
 
-  private:
+private:
     std::span<const uint8_t> data_;
     size_t pos_ = 0;
 };
@@ -58,9 +57,7 @@ bool fail(std::string* error, const char* why) {
     return false;
 }
 
-bool valid_code_point(char32_t c) {
-    return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-}
+bool valid_code_point(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
 void add_mapping(PsfFont& font, char32_t code_point, int glyph) {
     font.unicode_to_glyph.emplace(code_point, glyph);  // the first glyph named wins

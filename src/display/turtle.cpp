@@ -10,13 +10,12 @@ namespace vmf {
 namespace {
 
 class TurtleReader {
-  public:
+public:
     explicit TurtleReader(std::string_view text) : text_(text) {}
 
     // The next character that is not a blank, upper-cased; 0 at the end.
     char peek() {
-        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t'))
-            ++pos_;
+        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
         if (pos_ == text_.size()) return 0;
         return static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_])));
     }
@@ -38,7 +37,7 @@ class TurtleReader {
         return sign * value;
     }
 
-  private:
+private:
     std::string_view text_;
     size_t pos_ = 0;
 };

@@ -2,9 +2,7 @@
 
 namespace vmf {
 
-Trace::~Trace() {
-    close();
-}
+Trace::~Trace() { close(); }
 
 bool Trace::open(const std::string& path) {
     close();
@@ -19,8 +17,7 @@ void Trace::emit(const char* event, nlohmann::ordered_json fields) {
     line["t"] = clock_ ? clock_() : 0.0;
     line["event"] = event;
     if (fields.is_object()) {
-        for (auto& [key, value] : fields.items())
-            line[key] = value;
+        for (auto& [key, value] : fields.items()) line[key] = value;
     }
     std::string text = line.dump();
     text += '\n';

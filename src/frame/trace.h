@@ -12,7 +12,7 @@
 namespace vmf {
 
 class Trace {
-  public:
+public:
     using Clock = std::function<double()>;
 
     Trace() = default;
@@ -31,7 +31,7 @@ class Trace {
     // Flushes and closes; false when anything failed to reach the file.
     bool close();
 
-  private:
+private:
     std::FILE* file_ = nullptr;
     bool failed_ = false;
     Clock clock_;

@@ -17,13 +17,13 @@ constexpr const char* kEscKey = "\x1b";
 // Keeps the pointer off the figures while the saver runs, and gives the
 // interrupted screen's show count back unchanged.
 class PointerHidden {
-  public:
+public:
     explicit PointerHidden(Devices& dev) : dev_(dev) { dev_.mouse_hide(); }
     ~PointerHidden() { dev_.mouse_show(); }
     PointerHidden(const PointerHidden&) = delete;
     PointerHidden& operator=(const PointerHidden&) = delete;
 
-  private:
+private:
     Devices& dev_;
 };
 
@@ -48,9 +48,7 @@ bool player_active(Program& p, int& px, int& py) {
 
 }  // namespace
 
-int32_t saver_pause_counts(int32_t delay_unit) {
-    return nearest(float(delay_unit) / 10.0f);
-}
+int32_t saver_pause_counts(int32_t delay_unit) { return nearest(float(delay_unit) / 10.0f); }
 
 ScreenId run_screen_saver(Program& p) {
     p.trace.emit("screen", {{"name", "saver"}});

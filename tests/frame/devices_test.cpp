@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "display/display.h"
-#include "support/fake_host.h"
 #include "frame/trace.h"
+#include "support/fake_host.h"
 
 namespace vmf {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "support/fake_host.h"
 #include "frame/idle.h"
+#include "support/fake_host.h"
 
 namespace vmf {
 namespace {
@@ -58,8 +58,7 @@ TEST(Flow, TheDispatcherRunsTheSaverAndReentersTheRecordedScreen) {
 }
 
 ScreenId poll_until_closed(Program& p) {
-    for (;;)
-        p.dev.mouse_poll();
+    for (;;) p.dev.mouse_poll();
 }
 
 TEST(Flow, ClosingTheWindowEndsTheProgramCleanly) {

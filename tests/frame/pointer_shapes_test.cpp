@@ -14,8 +14,7 @@ TEST(PointerShapes, MaskBlockIsScreenMaskOfOnesThenTheShape) {
                        PointerShape::low_end_pointer, PointerShape::high_end_pointer}) {
         std::string block = build_mask_block(shape);
         ASSERT_EQ(block.size(), 64u);
-        for (int i = 1; i <= 32; ++i)
-            EXPECT_EQ(byte_at(block, i), 255) << i;
+        for (int i = 1; i <= 32; ++i) EXPECT_EQ(byte_at(block, i), 255) << i;
     }
 }
 

@@ -40,8 +40,7 @@ TEST(SaverPalette, EightRampsOfThirtyTwoShades) {
     EXPECT_EQ(palette[0], 0);
     const int shades[] = {0,  12, 19, 24, 28, 32, 35, 37, 39, 41, 43, 44, 46, 47, 48, 49, 50,
                           52, 52, 53, 54, 55, 56, 57, 57, 58, 59, 59, 60, 61, 61, 62, 62};
-    for (int i = 0; i <= 32; ++i)
-        EXPECT_EQ(palette[i], shades[i]) << i;
+    for (int i = 0; i <= 32; ++i) EXPECT_EQ(palette[i], shades[i]) << i;
 }
 
 TEST(ClefDefaultRange, ByClefMode) {

@@ -111,7 +111,7 @@ TEST(StaffTone, PlayingSetsTheToneAndSoundsIt) {
     play_staff_tone(q.p);
     EXPECT_EQ(q.p.state.tone.tone_hz, 440);
     EXPECT_EQ(q.p.state.tone.tone_ticks, 4);
-    ASSERT_EQ(q.host.speaker.size(), 2u);  // on, then off
+    ASSERT_EQ(q.host.speaker.size(), 2u);           // on, then off
     EXPECT_NEAR(q.host.speaker[0].hz, 440.0, 2.0);  // the timer's nearest divisor
 }
 

@@ -11,9 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/fake_host.h"
 #include "frame/idle.h"
 #include "frame/start_up.h"
+#include "support/fake_host.h"
 
 namespace vmf {
 namespace {

@@ -11,7 +11,7 @@
 namespace vmf::testing {
 
 class FakeHost : public Host {
-  public:
+public:
     struct SpeakerEvent {
         double t;
         double hz;  // 0 = off
@@ -24,8 +24,7 @@ class FakeHost : public Host {
         in.moved = moved;
         in.held = held;
         in.pressed = pressed;
-        for (auto& k : keys)
-            in.keys.push_back(k);
+        for (auto& k : keys) in.keys.push_back(k);
         in.close_requested = close;
         keys.clear();
         moved = false;
