@@ -73,7 +73,7 @@ void BM_Hint(benchmark::State& state) {
     Practice s;
     s.new_card();
     s.p.state.delay_unit = 0;
-    s.p.state.last_key = "h";
+    s.p.state.last_key.assign(1, 'h');  // (a literal trips a false -Wrestrict in GCC 12)
     for (auto _ : state) {
         vmf::show_hint(s.p);
         benchmark::DoNotOptimize(s.p.display.pixels().data());
