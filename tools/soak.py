@@ -75,11 +75,11 @@ class Generator:
         r = self.r.random()
         if r < 0.08:
             return 0.0  # several events in one poll
-        if r < 0.75:
-            return round(self.r.uniform(0.005, 0.12), 3)
-        if r < 0.97:
-            return round(self.r.uniform(0.12, 0.6), 3)
-        return round(self.r.uniform(0.6, 1.8), 3)
+        if r < 0.85:
+            return round(self.r.uniform(0.002, 0.05), 3)
+        if r < 0.98:
+            return round(self.r.uniform(0.05, 0.4), 3)
+        return round(self.r.uniform(0.4, 1.5), 3)
 
     def click(self, button, x, y, wait=None):
         self.emit(f"click {button} {x} {y}", own=0.2, wait=wait)
@@ -221,9 +221,9 @@ class Generator:
         # Long enough without movement for the screen saver, sometimes long
         # enough for it to pile up many figures; then wake it somehow.
         r = self.r.random()
-        self.steps.append((Event("# idle"), round(self.r.uniform(2.2, 4.0), 3)))
-        if r < 0.3:
-            self.steps.append((Event("# saver"), round(self.r.uniform(2.0, 12.0), 3)))
+        self.steps.append((Event("# idle"), round(self.r.uniform(2.5, 3.5), 3)))
+        if r < 0.2:
+            self.steps.append((Event("# saver"), round(self.r.uniform(1.0, 6.0), 3)))
         wake = self.r.random()
         if wake < 0.4:
             self.any_move()
@@ -251,14 +251,17 @@ class Generator:
         elif r < 0.91:
             self.emit(f"press {self.r.choice(BUTTONS)}", wait=0.0)  # press and release in one poll
             self.emit(f"release {self.steps[-1][0].line.split()[1]}")
-        elif r < 0.97:
+        elif r < 0.98:
             self.click(self.r.choice(BUTTONS), *self.in_box(-20, 660, -20, 370))
         else:
             self.idle()
 
     def generate(self, events):
-        while count_events(self.steps) < events:
+        done = 0
+        while done < events:
+            before = len(self.steps)
             self.phrase()
+            done += count_events(self.steps[before:])
         return self.steps
 
 
