@@ -1,0 +1,58 @@
+// The manual page and the desktop entry keep up with the program: every option
+// --help names is in the manual page, and the desktop entry starts the program
+// with its icon.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "app/options.h"
+
+namespace vmf {
+namespace {
+
+std::string source_file(const std::string& name) {
+    std::ifstream in(std::string(FLASHCARDS_SOURCE_DIR) + "/" + name);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::set<std::string> options_in(const std::string& text, const std::regex& pattern) {
+    std::set<std::string> found;
+    for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
+        found.insert((*it)[1]);
+    return found;
+}
+
+TEST(ManualPage, ListsEveryOptionOfHelpAndNoOther) {
+    const std::string page = source_file("data/flashcards.6");
+    ASSERT_FALSE(page.empty());
+    const auto in_help = options_in(usage_text(), std::regex(R"(--([a-z][a-z-]*))"));
+    // In the page an option is written \-\-name, its inner dashes as \-.
+    std::string plain = std::regex_replace(page, std::regex(R"(\\-)"), "-");
+    const auto in_page =
+        options_in(plain, std::regex(R"(^\.(?:B|BI) --([a-z][a-z-]*))", std::regex::multiline));
+    EXPECT_EQ(in_page, in_help);
+    for (const std::string& option : in_help) {
+        OptionsParse parsed = parse_options({"--" + option, "1"});
+        EXPECT_EQ(parsed.error.find("unknown option"), std::string::npos) << option;
+    }
+    EXPECT_NE(plain.find(".SH COMMAND TAIL"), std::string::npos);
+    EXPECT_NE(plain.find("T30"), std::string::npos);
+    EXPECT_NE(plain.find(".SH KEYS"), std::string::npos);
+}
+
+TEST(DesktopEntry, StartsTheProgramWithItsIcon) {
+    const std::string entry = source_file("data/flashcards.desktop");
+    EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
+    for (const char* line : {"\nType=Application\n", "\nExec=flashcards\n", "\nIcon=flashcards\n",
+                             "\nTerminal=false\n"}) {
+        EXPECT_NE(entry.find(line), std::string::npos) << line;
+    }
+}
+
+}  // namespace
+}  // namespace vmf
