@@ -2,7 +2,7 @@
 # The quality bar, after the ordinary tests: the whole test suite and a soak of
 # long random scripts in an AddressSanitizer + UndefinedBehaviorSanitizer build,
 # then a bounded run of every fuzz target. Installs what it needs (as root, or
-# through sudo). On a 2-core machine it takes about 10 minutes.
+# through sudo). On a 2-core machine it takes about 9 minutes.
 #
 #   .ci/quality.sh                 everything
 #   FUZZ_SECONDS=120 .ci/quality.sh   longer fuzz runs
@@ -18,20 +18,23 @@ fuzz_seconds="${FUZZ_SECONDS:-20}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLASHCARDS_SANITIZE=ON \
-      -DFLASHCARDS_SDL=OFF -DFLASHCARDS_BENCH=OFF
-cmake --build build/asan -j "$jobs"
-ctest --test-dir build/asan --output-on-failure -j "$jobs"
+# One clang build serves all three: the sanitizers, and the fuzzers' coverage
+# hooks in the program's code (they cost the tests little and save a second
+# build of everything). Line tables are enough for the reports.
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (clang, with the fuzz targets)"
+CXX=clang++-14 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DFLASHCARDS_SANITIZE=ON \
+      -DFLASHCARDS_FUZZ=ON -DFLASHCARDS_SDL=OFF -DFLASHCARDS_BENCH=OFF
+cmake --build build/sanitize -j "$jobs"
+
+echo "== The tests in the sanitizer build"
+ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
 echo "== Soak of the sanitizer build"
-python3 tools/soak.py --binary build/asan/flashcards --short --jobs "$jobs"
+python3 tools/soak.py --binary build/sanitize/flashcards --short --jobs "$jobs"
 
 echo "== Fuzz targets (${fuzz_seconds} s each)"
-CXX=clang++-14 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLASHCARDS_FUZZ=ON \
-      -DFLASHCARDS_SANITIZE=ON -DFLASHCARDS_SDL=OFF -DFLASHCARDS_BENCH=OFF -DFLASHCARDS_TESTS=OFF
-cmake --build build/fuzz -j "$jobs"
-mkdir -p build/fuzz/artifacts
+mkdir -p build/sanitize/artifacts
 for target in command_tail script turtle psf; do
     work="$(mktemp -d)"
     seeds=(fuzz/corpus/"$target")
@@ -46,14 +49,14 @@ for target in command_tail script turtle psf; do
     mkdir -p "$work/found"
     echo "-- fuzz_$target"
     status=0
-    build/fuzz/"fuzz_$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/"$target"- \
+    build/sanitize/"fuzz_$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix=build/sanitize/artifacts/"$target"- \
         "$work/found" "${seeds[@]}" >"$work/log" 2>&1 || status=$?
     grep -E '^(INFO: seed corpus|#[0-9]+ +DONE|stat::number_of_executed_units|stat::new_units_added)' \
         "$work/log" || true
     if [ "$status" -ne 0 ]; then
         tail -n 60 "$work/log" >&2
-        echo "fuzz_$target found a fault; the input is in build/fuzz/artifacts/" >&2
+        echo "fuzz_$target found a fault; the input is in build/sanitize/artifacts/" >&2
         rm -rf "$work"
         exit 1
     fi
