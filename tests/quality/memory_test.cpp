@@ -91,9 +91,13 @@ std::string describe(const Use& u) {
     return s.str();
 }
 
-Use parse_use(std::istringstream& in) {
+Use parse_use(const std::string& line) {
+    std::istringstream in(line);
     Use u;
     in >> u.peak_kib >> u.stack_kib >> u.cards;
+    std::string name;
+    int n;
+    while (in >> name >> n) u.screens[name] = n;
     return u;
 }
 
@@ -139,32 +143,19 @@ TEST(MemoryFlatness, ManyCyclesUseNoMorePeakMemoryThanAFew) {
     std::istringstream lines(report);
     std::string small_line, big_line;
     ASSERT_TRUE(std::getline(lines, small_line) && std::getline(lines, big_line)) << report;
-    auto screens = [](const std::string& line) {
-        std::istringstream in(line);
-        long skip;
-        int cards;
-        in >> skip >> skip >> cards;
-        std::map<std::string, int> out;
-        std::string name;
-        int n;
-        while (in >> name >> n) out[name] = n;
-        return out;
-    };
-    std::istringstream small_in(small_line), big_in(big_line);
-    const Use small = parse_use(small_in), big = parse_use(big_in);
-    const auto small_screens = screens(small_line), big_screens = screens(big_line);
+    const Use small = parse_use(small_line), big = parse_use(big_line);
 
     // The workloads did what they claim.
     // Each answered card brings the next one, so one card more is drawn.
     EXPECT_EQ(small.cards, kFew + 1);
     EXPECT_EQ(big.cards, kCards + 1);
-    EXPECT_EQ(small_screens.at("saver"), kFew);
-    EXPECT_EQ(big_screens.at("saver"), kSaverCycles);
-    EXPECT_EQ(small_screens.at("main_help"), kFew);
-    EXPECT_EQ(big_screens.at("main_help"), kHelpVisits);
-    EXPECT_EQ(big_screens.at("range_help"), kHelpVisits);
+    EXPECT_EQ(small.screens.at("saver"), kFew);
+    EXPECT_EQ(big.screens.at("saver"), kSaverCycles);
+    EXPECT_EQ(small.screens.at("main_help"), kFew);
+    EXPECT_EQ(big.screens.at("main_help"), kHelpVisits);
+    EXPECT_EQ(big.screens.at("range_help"), kHelpVisits);
     // The note range screen is drawn again after its help pages.
-    EXPECT_EQ(big_screens.at("note_range"), 2 * kHelpVisits);
+    EXPECT_EQ(big.screens.at("note_range"), 2 * kHelpVisits);
 
     EXPECT_LE(big.peak_kib - small.peak_kib, 1024)
         << "peak memory after " << kFew << " of each: " << small.peak_kib << " KiB, after "
