@@ -56,7 +56,6 @@ std::string workload(int count) {
 
 long status_kib(const char* field) {
     std::ifstream in("/proc/self/status");
-    std::string name;
     long value = -1;
     std::string line;
     while (std::getline(in, line)) {
