@@ -287,8 +287,12 @@ private:
             return;
         }
         show();
+        // The screen saver changes the picture without pause; a new picture
+        // every other refresh shows it just as well at half the cost.
+        double interval = refresh_seconds_;
+        if (display_->mode() == DisplayMode::low256) interval *= 2;
         next_show_ = now + std::chrono::duration_cast<Clock::duration>(
-                               std::chrono::duration<double>(refresh_seconds_));
+                               std::chrono::duration<double>(interval));
         waiting_picture_ = false;
     }
 
