@@ -7,55 +7,17 @@
 #include <sstream>
 
 #include "support/headless.h"
+#include "support/program_folder.h"
 
 namespace vmf {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using test::slurp;
+using Result = test::Invocation;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Invocation : ::testing::Test {
-    void SetUp() override { dir = test::make_temp_dir(); }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string file(const std::string& name, const std::string& text) {
-        std::ofstream(fs::path(dir) / name) << text;
-        return (fs::path(dir) / name).string();
-    }
-    // Runs the program in the test's folder; env is put before it as is.
-    Result run(const std::string& args, const std::string& env = "") {
-        std::string command = "cd '" + dir + "' && " + env + " '" FLASHCARDS_BINARY "' " + args +
-                              " >stdout.txt 2>stderr.txt </dev/null";
-        int raw = std::system(command.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = slurp(fs::path(dir) / "stdout.txt");
-        r.err = slurp(fs::path(dir) / "stderr.txt");
-        fs::remove(fs::path(dir) / "stdout.txt");
-        fs::remove(fs::path(dir) / "stderr.txt");
-        return r;
-    }
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::recursive_directory_iterator(dir))
-            names.push_back(fs::relative(e.path(), dir).string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    std::string dir;
-};
+struct Invocation : ::testing::Test, test::ProgramFolder {};
 
 TEST_F(Invocation, HelpAndVersionGoToStandardOutput) {
     for (const char* option : {"--help", "--version"}) {

@@ -12,50 +12,25 @@
 #include <thread>
 
 #include "support/headless.h"
+#include "support/program_folder.h"
 
 namespace vmf {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string err;
-};
+using test::slurp;
+using Outcome = test::Invocation;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+struct FailurePaths : ::testing::Test, test::ProgramFolder {
+    FailurePaths() : test::ProgramFolder("flashcards-failure") {}
 
-struct FailurePaths : ::testing::Test {
-    void SetUp() override { dir = test::make_temp_dir("flashcards-failure"); }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path path(const std::string& name) const { return fs::path(dir) / name; }
-    void file(const std::string& name, const std::string& text) const {
-        std::ofstream(path(name)) << text;
-    }
-    // Runs `sh -c` in the test's folder with the program as $B.
-    Outcome shell(const std::string& commands) const {
-        std::string line = "cd '" + dir + "' && B='" FLASHCARDS_BINARY "' && " + commands +
-                           " 2>stderr.txt </dev/null >/dev/null";
-        int raw = std::system(line.c_str());
-        Outcome o;
-        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        o.err = slurp(path("stderr.txt"));
-        fs::remove(path("stderr.txt"));
-        return o;
-    }
     // The same with the files the program writes limited to `kib` KiB, as on
     // a disk that is nearly full (writes past the limit fail with EFBIG).
     Outcome on_a_full_disk(int kib, const std::string& args) const {
         return shell("(trap '' XFSZ; ulimit -f " + std::to_string(kib) + "; exec \"$B\" " + args +
                      ")");
     }
-    std::string dir;
 };
 
 // A script that plays many cards: a long trace, a sound, pictures.
