@@ -14,12 +14,6 @@ namespace {
 using test::HeadlessRun;
 using test::run_headless;
 
-std::vector<std::string> screen_names(const HeadlessRun& run) {
-    std::vector<std::string> names;
-    for (const auto& e : run.events("screen")) names.push_back(e["name"]);
-    return names;
-}
-
 // Program time of the first saver, or -1 when none started.
 double first_saver_at(const HeadlessRun& run) {
     for (const auto& e : run.events("screen")) {
@@ -129,7 +123,7 @@ TEST(SaverReturn, TheOpeningScreenComesBackAndOneBeginStartsPractice) {
         run_headless("wait 3.5\nmove 300 200\nwait 0.5\nclick left 40 327\nwait 1\nquit", {"T2"});
     EXPECT_EQ(run.exit_status, 0);
     const std::vector<std::string> expected = {"opening", "saver", "opening", "flashcard"};
-    EXPECT_EQ(screen_names(run), expected);
+    EXPECT_EQ(run.screen_names(), expected);
     EXPECT_EQ(run.events("practice").size(), 1u);
 }
 
@@ -140,7 +134,7 @@ TEST(SaverReturn, AWaitingCardIsDroppedUnjudgedForANewOne) {
     EXPECT_EQ(run.exit_status, 0);
     const std::vector<std::string> expected = {"opening", "flashcard", "saver", "flashcard",
                                                "opening"};
-    EXPECT_EQ(screen_names(run), expected) << "one Esc leaves the new card";
+    EXPECT_EQ(run.screen_names(), expected) << "one Esc leaves the new card";
     EXPECT_EQ(run.events("card").size(), 2u);
     EXPECT_TRUE(run.events("judge").empty());
     EXPECT_EQ(run.shot("resumed").width, 320) << "the card's own mode again";
@@ -154,7 +148,7 @@ TEST(SaverReturn, AShownAnswerGivesANewCardNotTheSameAnswerAgain) {
         {"T2", "--seed", "5"});
     EXPECT_EQ(run.exit_status, 0);
     const std::vector<std::string> expected = {"opening", "flashcard", "saver", "flashcard"};
-    EXPECT_EQ(screen_names(run), expected)
+    EXPECT_EQ(run.screen_names(), expected)
         << "the new card waits for an answer: a left click off the boxes does not skip it";
     EXPECT_EQ(run.events("card").size(), 2u);
 }
@@ -167,14 +161,14 @@ TEST(SaverReturn, TheNoteRangeScreenComesBackAndOneReturnLeavesIt) {
     EXPECT_EQ(run.exit_status, 0);
     const std::vector<std::string> expected = {"opening", "note_range", "saver", "note_range",
                                                "opening"};
-    EXPECT_EQ(screen_names(run), expected);
+    EXPECT_EQ(run.screen_names(), expected);
 }
 
 TEST(SaverReturn, ItEndsByAMoveOfMoreThanTenUnitsNotByTen) {
     HeadlessRun run =
         run_headless("wait 3.5\nmove 260 270\nwait 1\nmove 271 270\nwait 1\nquit", {"T2"});
     const std::vector<std::string> expected = {"opening", "saver", "opening"};
-    EXPECT_EQ(screen_names(run), expected);
+    EXPECT_EQ(run.screen_names(), expected);
     const auto screens = run.events("screen");
     ASSERT_EQ(screens.size(), 3u);
     EXPECT_GE(screens[2]["t"].get<double>(), 4.5) << "the move of 10 at 3.5 s did not end it";
@@ -188,7 +182,7 @@ TEST(SaverReturn, WithoutAMouseEscEndsItAndIsUsedUp) {
         run_headless("wait 3\nkey Esc\nwait 0.5\nkey Esc\nwait 2\nquit", {"T1", "--no-mouse"});
     EXPECT_EQ(run.exit_status, 0);
     const std::vector<std::string> expected = {"opening", "saver", "opening"};
-    EXPECT_EQ(screen_names(run), expected);
+    EXPECT_EQ(run.screen_names(), expected);
     ASSERT_EQ(run.events("end").size(), 1u);
     EXPECT_LT(run.events("end")[0]["t"].get<double>(), 3.6) << "the second Esc ends the program";
 }
@@ -204,7 +198,7 @@ TEST(SaverReturn, HundredsOfSaverCyclesEndNormally) {
     script += "wait 0.5\nkey Esc\nwait 0.5\n";
     HeadlessRun run = run_headless(script, {"T1"});
     EXPECT_EQ(run.exit_status, 0);
-    const std::vector<std::string> names = screen_names(run);
+    const std::vector<std::string> names = run.screen_names();
     EXPECT_EQ(std::count(names.begin(), names.end(), "saver"), kCycles);
     EXPECT_EQ(std::count(names.begin(), names.end(), "opening"), kCycles + 1);
     EXPECT_EQ(run.events("end").size(), 1u);

@@ -74,6 +74,12 @@ std::string make_temp_dir(std::string_view prefix) {
 
 // --- a whole run ---
 
+std::vector<std::string> HeadlessRun::screen_names() const {
+    std::vector<std::string> names;
+    for (const auto& e : events("screen")) names.push_back(e["name"]);
+    return names;
+}
+
 std::vector<nlohmann::json> HeadlessRun::events(std::string_view event) const {
     return only(trace, event);
 }

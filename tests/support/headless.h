@@ -51,6 +51,8 @@ struct HeadlessRun {
 
     // The trace lines of one event.
     std::vector<nlohmann::json> events(std::string_view event) const;
+    // The names of the screens in the order they were drawn.
+    std::vector<std::string> screen_names() const;
     // The last shot of that name; fails the test (and gives an empty picture)
     // when there is none.
     const Picture& shot(std::string_view name) const;

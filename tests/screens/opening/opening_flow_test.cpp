@@ -13,17 +13,11 @@ namespace {
 using test::HeadlessRun;
 using test::run_headless;
 
-std::vector<std::string> screen_names(const HeadlessRun& run) {
-    std::vector<std::string> names;
-    for (const auto& e : run.events("screen")) names.push_back(e["name"]);
-    return names;
-}
-
 TEST(OpeningFlow, ExitAndEscEndTheProgram) {
     for (const char* input : {"click left 520 327", "key Esc"}) {
         HeadlessRun run = run_headless(std::string("wait 0.3\n") + input + "\nwait 1\nshot after");
         EXPECT_EQ(run.exit_status, 0) << input;
-        EXPECT_EQ(screen_names(run), std::vector<std::string>{"opening"}) << input;
+        EXPECT_EQ(run.screen_names(), std::vector<std::string>{"opening"}) << input;
         EXPECT_TRUE(run.events("practice").empty()) << input;
         ASSERT_EQ(run.events("end").size(), 1u) << input;
         EXPECT_LT(run.events("end")[0]["t"].get<double>(), 1.0) << input << ": at once";
@@ -44,7 +38,7 @@ TEST(OpeningFlow, WithoutAMouseTheKeyboardAloneRunsTheScreen) {
     EXPECT_EQ(practice[0]["accidental_choices"], 3);
     EXPECT_EQ(practice[0]["limit_marker"], "2");
     EXPECT_EQ(practice[0]["note_range"], nlohmann::json({1, 19}));
-    const auto names = screen_names(run);
+    const auto names = run.screen_names();
     EXPECT_EQ(names[0], "opening");
     EXPECT_EQ(std::count(names.begin(), names.end(), "main_help"), 0);
 }
@@ -54,7 +48,7 @@ TEST(OpeningFlow, AfterTheScreenSaverTheScreenComesBackWithItsChoices) {
         "wait 0.3\nkey Up\nkey 4\nwait 5\nmove 300 200\nwait 1\nshot back\nkey Enter\nwait 1",
         {"T2"});
     EXPECT_EQ(run.exit_status, 0);
-    auto names = screen_names(run);
+    auto names = run.screen_names();
     ASSERT_GE(names.size(), 3u);
     EXPECT_EQ(names[0], "opening");
     EXPECT_EQ(names[1], "saver");
