@@ -67,16 +67,7 @@ void ScriptHost::present(const Display& display, const PointerOverlay&) {
 
 void ScriptHost::pump(HostInput& input) {
     run_due_commands();
-    input.x = x_;
-    input.y = y_;
-    input.moved = moved_;
-    input.held = held_;
-    input.pressed = pressed_;
-    for (auto& key : keys_) input.keys.push_back(std::move(key));
-    input.close_requested = closed_;
-    moved_ = false;
-    pressed_ = 0;
-    keys_.clear();
+    input_.hand_over(input);
 }
 
 void ScriptHost::sleep(double seconds) {
@@ -86,7 +77,7 @@ void ScriptHost::sleep(double seconds) {
     run_due_commands();
     // Step from one command's moment to the next, so that each takes effect in
     // the middle of the pause, as it stands then.
-    while (now_ < target && !closed_) {
+    while (now_ < target && !input_.closed) {
         ScriptTime next = target;
         if (script_running_) {
             ScriptTime due = next_ < script_.commands.size() ? origin_ + script_.commands[next_].at
@@ -103,8 +94,8 @@ double ScriptHost::seconds() { return double(now_) / double(kNanosPerSecond); }
 double ScriptHost::start_time_of_day() { return options_.start_seconds; }
 
 void ScriptHost::warp_pointer(int x, int y) {
-    x_ = x;
-    y_ = y;
+    input_.x = x;
+    input_.y = y;
 }
 
 void ScriptHost::speaker_on(double hz) {
@@ -120,29 +111,29 @@ bool ScriptHost::has_mouse() { return !options_.no_mouse; }
 // --- the script ---
 
 void ScriptHost::run_due_commands() {
-    if (!script_running_ || closed_) return;
+    if (!script_running_ || input_.closed) return;
     while (next_ < script_.commands.size() && origin_ + script_.commands[next_].at <= now_) {
         run(script_.commands[next_++]);
-        if (closed_) return;
+        if (input_.closed) return;
     }
-    if (next_ == script_.commands.size() && origin_ + script_.end <= now_) closed_ = true;
+    if (next_ == script_.commands.size() && origin_ + script_.end <= now_) input_.closed = true;
 }
 
 void ScriptHost::run(const ScriptCommand& command) {
     switch (command.action) {
         case ScriptAction::move:
-            x_ = command.x;
-            y_ = command.y;
-            moved_ = true;
+            input_.x = command.x;
+            input_.y = command.y;
+            input_.moved = true;
             break;
         case ScriptAction::press:
-            held_ |= command.button;
-            pressed_ |= command.button;
+            input_.held |= command.button;
+            input_.pressed |= command.button;
             break;
-        case ScriptAction::release: held_ &= ~command.button; break;
-        case ScriptAction::key: keys_.push_back(command.text); break;
+        case ScriptAction::release: input_.held &= ~command.button; break;
+        case ScriptAction::key: input_.keys.push_back(command.text); break;
         case ScriptAction::shot: take_shot(command.text); break;
-        case ScriptAction::quit: closed_ = true; break;
+        case ScriptAction::quit: input_.closed = true; break;
     }
 }
 
@@ -159,7 +150,7 @@ void ScriptHost::take_shot(const std::string& name) {
         if (!write_png(shot.picture, path, error)) {
             // A run whose pictures are lost is no use: stop it here.
             failures_.push_back(error);
-            closed_ = true;
+            input_.closed = true;
         }
     }
     if (options_.keep_shots) shots_.push_back(std::move(shot));

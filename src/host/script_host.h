@@ -53,8 +53,8 @@ public:
     const std::vector<std::string>& failures() const { return failures_; }
     const std::vector<Shot>& shots() const { return shots_; }
     // The pointer where the script last put it (or the program warped it).
-    int pointer_x() const { return x_; }
-    int pointer_y() const { return y_; }
+    int pointer_x() const { return input_.x; }
+    int pointer_y() const { return input_.y; }
 
     // --- the seam ---
     void present(const Display& display, const PointerOverlay& pointer) override;
@@ -80,16 +80,11 @@ private:
     ScriptTime now_ = 0;
     ScriptTime origin_ = 0;  // program time at which the script's time 0 falls
     bool script_running_ = true;
-    bool closed_ = false;
     const Display* display_ = nullptr;
     std::vector<std::string> pending_shots_;  // asked for before the first picture
 
     // what the next pump reports
-    int x_ = 0, y_ = 0;
-    bool moved_ = false;
-    unsigned held_ = 0;
-    unsigned pressed_ = 0;
-    std::vector<std::string> keys_;
+    GatheredInput input_;
 
     std::vector<Shot> shots_;
     std::vector<std::string> failures_;

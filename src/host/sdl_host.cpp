@@ -153,22 +153,13 @@ public:
             SDL_Event event;
             while (SDL_PollEvent(&event)) handle(event);
         }
-        input.x = x_;
-        input.y = y_;
-        input.moved = moved_;
-        input.held = held_;
-        input.pressed = pressed_;
-        for (auto& key : keys_) input.keys.push_back(std::move(key));
-        input.close_requested = closed_;
-        moved_ = false;
-        pressed_ = 0;
-        keys_.clear();
+        input_.hand_over(input);
     }
 
     void sleep(double seconds) override {
         auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(seconds));
-        while (!closed_) {
+        while (!input_.closed) {
             show_if_due();
             auto now = Clock::now();
             if (now >= deadline) break;
@@ -197,8 +188,8 @@ public:
     double start_time_of_day() override { return start_of_day_; }
 
     void warp_pointer(int x, int y) override {
-        x_ = x;
-        y_ = y;
+        input_.x = x;
+        input_.y = y;
         if (SDL_GetMouseFocus() != window_ || options_.no_mouse) return;
         Viewport view = window_view();
         MouseUnits at = mouse_to_window(x, y, view, picture_height());
@@ -339,22 +330,22 @@ private:
             return;
         }
         MouseUnits at = window_to_mouse(wx, wy, view, picture_height());
-        if (at.x != x_ || at.y != y_) {
-            x_ = at.x;
-            y_ = at.y;
-            moved_ = true;
+        if (at.x != input_.x || at.y != input_.y) {
+            input_.x = at.x;
+            input_.y = at.y;
+            input_.moved = true;
         }
     }
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT: closed_ = true; break;
+            case SDL_QUIT: input_.closed = true; break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESTORED: must_show_ = true; break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: held_ = 0; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: input_.held = 0; break;
                     case SDL_WINDOWEVENT_LEAVE: SDL_ShowCursor(SDL_ENABLE); break;
                     default: break;
                 }
@@ -362,12 +353,12 @@ private:
             case SDL_MOUSEMOTION: pointer_at(e.motion.x, e.motion.y); break;
             case SDL_MOUSEBUTTONDOWN:
                 pointer_at(e.button.x, e.button.y);
-                held_ |= button_bit(e.button.button);
-                pressed_ |= button_bit(e.button.button);
+                input_.held |= button_bit(e.button.button);
+                input_.pressed |= button_bit(e.button.button);
                 break;
             case SDL_MOUSEBUTTONUP:
                 pointer_at(e.button.x, e.button.y);
-                held_ &= ~button_bit(e.button.button);
+                input_.held &= ~button_bit(e.button.button);
                 break;
             case SDL_KEYDOWN: {
                 SDL_Keycode key = e.key.keysym.sym;
@@ -378,7 +369,7 @@ private:
                 }
                 if (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) break;
                 std::string k = named_key(key);
-                if (!k.empty()) keys_.push_back(k);
+                if (!k.empty()) input_.keys.push_back(k);
                 break;
             }
             case SDL_TEXTINPUT: {
@@ -393,7 +384,7 @@ private:
                         typed = char(typed - 'a' + 'A');
                     else if (caps && typed >= 'A' && typed <= 'Z')
                         typed = char(typed - 'A' + 'a');
-                    keys_.push_back(std::string(1, typed));
+                    input_.keys.push_back(std::string(1, typed));
                 }
                 break;
             }
@@ -421,11 +412,7 @@ private:
     Clock::time_point next_show_{};
     Clock::time_point last_events_{};
 
-    int x_ = 0, y_ = 0;
-    bool moved_ = false;
-    unsigned held_ = 0, pressed_ = 0;
-    std::vector<std::string> keys_;
-    bool closed_ = false;
+    GatheredInput input_;
     MouseUnits warped_to_;
     bool warp_pending_ = false;
 
