@@ -81,7 +81,6 @@ int Devices::mouse_reset() {
     show_count_ = -1;
     pressed_since_poll_ = 0;
     pointer_ = standard_arrow_overlay();
-    standard_shape_ = true;
     int height = display_.mode() == DisplayMode::high16 ? 350 : 200;
     limit_x_min_ = 0;
     limit_x_max_ = 639;
@@ -129,7 +128,6 @@ void Devices::mouse_set_shape(int hot_x, int hot_y, std::string_view masks) {
     }
     pointer_.hot_x = hot_x;
     pointer_.hot_y = hot_y;
-    standard_shape_ = false;
 }
 
 void Devices::mouse_limit(int x_min, int x_max, int y_min, int y_max) {

@@ -47,8 +47,6 @@ public:
     bool mouse_present() const { return mouse_present_; }
     bool pointer_visible() const { return mouse_present_ && show_count_ == 0; }
     const PointerOverlay& pointer() const { return pointer_; }
-    // True while the driver's own arrow is in use (after a reset, before any shape).
-    bool standard_pointer() const { return standard_shape_; }
 
     // --- speaker and timing ---
     void play_tone(const Tone& tone);
@@ -91,7 +89,6 @@ private:
     PointerOverlay pointer_;
     bool mouse_present_ = false;
     int show_count_ = -1;
-    bool standard_shape_ = true;
     int limit_x_min_ = 0, limit_x_max_ = 639, limit_y_min_ = 0, limit_y_max_ = 349;
     int mouse_x_ = 0, mouse_y_ = 0;
     bool caps_lock_off_ = false;
