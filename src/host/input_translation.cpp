@@ -53,9 +53,8 @@ void WindowInput::pointer_at(int wx, int wy, uint32_t ms, const Viewport& view,
     while (!warps_.empty() && int32_t(ms - warps_.front().ms) > int32_t(kWarpAnswerMs))
         warps_.pop_front();
     if (!warps_.empty()) {
-        auto answer = std::find_if(warps_.begin(), warps_.end(), [&](const Warp& w) {
-            return w.at.x == wx && w.at.y == wy;
-        });
+        auto answer = std::find_if(warps_.begin(), warps_.end(),
+                                   [&](const Warp& w) { return w.at.x == wx && w.at.y == wy; });
         // The pointer's events come in order: until the answer to the last
         // warp arrives, they tell of where it was before the program moved it.
         // The answers themselves are the program's own movement, not the

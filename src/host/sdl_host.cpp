@@ -103,6 +103,9 @@ public:
 
     ~SdlHost() override {
         close_audio();
+        // A window destroyed from outside cannot be hidden: SDL would wait for
+        // its unmapping for ever. The connection goes with the process.
+        if (window_destroyed()) return;
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -141,16 +144,25 @@ public:
                                        size.w, size.h, flags);
         };
         create();
-        if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (window_ && (!renderer_ || software_opengl(renderer_))) {
-            // OpenGL drawn by the processor costs many times what SDL's own
-            // software renderer does, with its window surface kept off OpenGL.
-            if (renderer_) SDL_DestroyRenderer(renderer_);
-            renderer_ = nullptr;
-            SDL_DestroyWindow(window_);
+        // OpenGL drawn by the processor costs many times what SDL's own
+        // software renderer does, with its window surface kept off OpenGL. Where
+        // the window system can have no graphics card, OpenGL is not even loaded
+        // (its software rasterizer would stay in memory); elsewhere the
+        // renderer is asked for its name.
+        bool software = window_ && !graphics_card_possible(window_);
+        if (window_ && !software) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+            software = !renderer_ || software_opengl(renderer_);
+            if (software) {
+                if (renderer_) SDL_DestroyRenderer(renderer_);
+                renderer_ = nullptr;
+                SDL_DestroyWindow(window_);
+                create();
+            }
+        }
+        if (window_ && software) {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            create();
-            if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
         if (!window_ || !renderer_) {
             error = std::string("cannot open a window (") + SDL_GetError() +

@@ -40,6 +40,20 @@ void watch_window_destruction(SDL_Window* window) {
 #endif
 }
 
+bool graphics_card_possible(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    int opcode = 0, event = 0, error = 0;
+    return XQueryExtension(info.info.x11.display, "DRI3", &opcode, &event, &error) ||
+           XQueryExtension(info.info.x11.display, "DRI2", &opcode, &event, &error);
+#else
+    (void)window;
+    return true;
+#endif
+}
+
 bool window_destroyed(const SDL_Event& event) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (event.type == SDL_SYSWMEVENT && event.syswm.msg &&
