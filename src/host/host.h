@@ -34,6 +34,7 @@ struct HostInput {
     unsigned held = 0;              // buttons down now: 1 left, 2 right, 4 middle
     unsigned pressed = 0;           // buttons that went down since the last pump
     std::vector<std::string> keys;  // keys typed since the last pump, oldest first
+    std::vector<int> midi_notes;    // MIDI note-ons (0..127) since the last pump, oldest first
     bool close_requested = false;   // the window was closed / the script ended
 };
 
@@ -47,6 +48,7 @@ struct GatheredInput {
     unsigned held = 0;
     unsigned pressed = 0;
     std::vector<std::string> keys;
+    std::vector<int> midi_notes;
     bool closed = false;
 
     void hand_over(HostInput& input) {
@@ -56,10 +58,12 @@ struct GatheredInput {
         input.held = held;
         input.pressed = pressed;
         for (auto& key : keys) input.keys.push_back(std::move(key));
+        input.midi_notes.insert(input.midi_notes.end(), midi_notes.begin(), midi_notes.end());
         input.close_requested = closed;
         moved = false;
         pressed = 0;
         keys.clear();
+        midi_notes.clear();
     }
 };
 
