@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/keys.h"
+
 namespace vmf {
 
 std::string program_key(WindowKey key, const KeyModifiers& modifiers) {
@@ -9,18 +11,18 @@ std::string program_key(WindowKey key, const KeyModifiers& modifiers) {
     bool arrows = !modifiers.num_lock;
     switch (key) {
         case WindowKey::enter:
-        case WindowKey::keypad_enter: return "\r";
-        case WindowKey::escape: return "\x1b";
-        case WindowKey::tab: return "\t";
-        case WindowKey::backspace: return "\b";
-        case WindowKey::up: return std::string("\0H", 2);
-        case WindowKey::down: return std::string("\0P", 2);
-        case WindowKey::left: return std::string("\0K", 2);
-        case WindowKey::right: return std::string("\0M", 2);
-        case WindowKey::keypad_8: return arrows ? std::string("\0H", 2) : std::string();
-        case WindowKey::keypad_2: return arrows ? std::string("\0P", 2) : std::string();
-        case WindowKey::keypad_4: return arrows ? std::string("\0K", 2) : std::string();
-        case WindowKey::keypad_6: return arrows ? std::string("\0M", 2) : std::string();
+        case WindowKey::keypad_enter: return std::string(kEnterKey);
+        case WindowKey::escape: return std::string(kEscKey);
+        case WindowKey::tab: return std::string(kTabKey);
+        case WindowKey::backspace: return std::string(kBackspaceKey);
+        case WindowKey::up: return std::string(kUpKey);
+        case WindowKey::down: return std::string(kDownKey);
+        case WindowKey::left: return std::string(kLeftKey);
+        case WindowKey::right: return std::string(kRightKey);
+        case WindowKey::keypad_8: return arrows ? std::string(kUpKey) : std::string();
+        case WindowKey::keypad_2: return arrows ? std::string(kDownKey) : std::string();
+        case WindowKey::keypad_4: return arrows ? std::string(kLeftKey) : std::string();
+        case WindowKey::keypad_6: return arrows ? std::string(kRightKey) : std::string();
         default: return {};
     }
 }
@@ -29,9 +31,9 @@ namespace {
 
 unsigned button_bit(WindowButton button) {
     switch (button) {
-        case WindowButton::left: return 1;
-        case WindowButton::right: return 2;
-        case WindowButton::middle: return 4;
+        case WindowButton::left: return kLeftButton;
+        case WindowButton::right: return kRightButton;
+        case WindowButton::middle: return kMiddleButton;
         default: return 0;
     }
 }

@@ -10,7 +10,7 @@
 #include <deque>
 #include <string>
 
-#include "host/host.h"
+#include "host/gathered_input.h"
 #include "host/presentation.h"
 
 namespace vmf {
