@@ -21,7 +21,9 @@ void Trace::emit(const char* event, nlohmann::ordered_json fields) {
     }
     std::string text = line.dump();
     text += '\n';
+    // Written whole and flushed at once: a reader follows the program as it runs.
     if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+    flush();
 }
 
 void Trace::flush() {
