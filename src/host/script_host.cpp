@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "display/display.h"
+#include "host/stop_signals.h"
 
 namespace vmf {
 
@@ -84,6 +85,9 @@ void ScriptHost::sleep(double seconds) {
                                                              : origin_ + script_.end;
             if (due > now_ && due < next) next = due;
         }
+        // While sound is being made a long pause goes by in steps of a
+        // second, so that a stop signal is seen within one.
+        if (synth_ && next - now_ > kNanosPerSecond) next = now_ + kNanosPerSecond;
         advance_to(next);
         run_due_commands();
     }
@@ -111,6 +115,8 @@ bool ScriptHost::has_mouse() { return !options_.no_mouse; }
 // --- the script ---
 
 void ScriptHost::run_due_commands() {
+    // A stop signal ends the run as the script's quit would.
+    if (stop_signal()) input_.closed = true;
     if (!script_running_ || input_.closed) return;
     while (next_ < script_.commands.size() && origin_ + script_.commands[next_].at <= now_) {
         run(script_.commands[next_++]);

@@ -14,6 +14,7 @@
 #include "display/display.h"
 #include "host/presentation.h"
 #include "host/square_wave.h"
+#include "host/stop_signals.h"
 
 namespace vmf {
 
@@ -153,6 +154,7 @@ public:
             SDL_Event event;
             while (SDL_PollEvent(&event)) handle(event);
         }
+        if (stop_signal()) input_.closed = true;
         input_.hand_over(input);
     }
 
@@ -160,6 +162,10 @@ public:
         auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(seconds));
         while (!input_.closed) {
+            if (stop_signal()) {
+                input_.closed = true;
+                break;
+            }
             show_if_due();
             auto now = Clock::now();
             if (now >= deadline) break;
