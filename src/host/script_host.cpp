@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "display/display.h"
+#include "host/shown_text.h"
 #include "host/stop_signals.h"
 
 namespace vmf {
@@ -26,7 +27,7 @@ bool ScriptHost::open_outputs(std::string& error) {
     if (options_.audio_out.empty() || wav_.is_open()) return true;
     synth_ = std::make_unique<SquareWave>(kSampleRate);
     if (!wav_.open(options_.audio_out, kSampleRate)) {
-        error = "cannot write the sound to " + options_.audio_out + ": " +
+        error = "cannot write the sound to " + shown(options_.audio_out) + ": " +
                 std::error_code(errno, std::generic_category()).message();
         synth_.reset();
         return false;
@@ -37,7 +38,7 @@ bool ScriptHost::open_outputs(std::string& error) {
 bool ScriptHost::finish(std::string& error) {
     if (!wav_.is_open()) return true;
     if (!wav_.finish()) {
-        error = "cannot write the sound to " + options_.audio_out;
+        error = "cannot write the sound to " + shown(options_.audio_out);
         // A cut-off sound file would pass for a whole, shorter one.
         std::error_code ec;
         if (std::filesystem::is_regular_file(options_.audio_out, ec)) {
@@ -137,8 +138,8 @@ void ScriptHost::run(const ScriptCommand& command) {
             input_.pressed |= command.button;
             break;
         case ScriptAction::release: input_.held &= ~command.button; break;
-        case ScriptAction::key: input_.keys.push_back(command.text); break;
-        case ScriptAction::shot: take_shot(command.text); break;
+        case ScriptAction::key: input_.keys.emplace_back(command.text); break;
+        case ScriptAction::shot: take_shot(std::string(command.text)); break;
         case ScriptAction::quit: input_.closed = true; break;
     }
 }
