@@ -162,9 +162,11 @@ std::string usage_text() {
            "30 seconds without mouse movement (the default is 25).\n"
            "\n"
            "Script commands, one a line ('#' starts a comment):\n"
-           "  wait S, move X Y, press B, release B, click B X Y, key K, shot NAME, quit\n"
+           "  wait S, move X Y, press B, release B, click B X Y, key K, shot NAME,\n"
+           "  midi N, quit\n"
            "  (B is left, right or middle; X is 0 to 639 across, Y one per pixel line;\n"
-           "  K is one character or Enter Esc Space Tab Backspace Up Down Left Right)\n";
+           "  K is one character or Enter Esc Space Tab Backspace Up Down Left Right;\n"
+           "  N is a MIDI note number, 0 to 127, played as on a MIDI keyboard)\n";
 }
 
 }  // namespace vmf
