@@ -29,8 +29,10 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
-                nlohmann-json3-dev console-setup-linux)
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev)
+                nlohmann-json3-dev console-setup-linux
+                librtmidi-dev libasound2-dev libjack-jackd2-dev)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev
+               jackd2 xvfb xdotool jq)
 
 build_jobs() {
     nproc 2>/dev/null || echo 2

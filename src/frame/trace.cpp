@@ -22,6 +22,9 @@ void Trace::emit(const char* event, nlohmann::ordered_json fields) {
     std::string text = line.dump();
     text += '\n';
     if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+    // Each line reaches the file when its event happens, so that a reader can
+    // follow a running program and a kill loses nothing already traced.
+    flush();
 }
 
 void Trace::flush() {

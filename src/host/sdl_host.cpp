@@ -155,6 +155,7 @@ public:
             SDL_Event event;
             while (SDL_PollEvent(&event)) handle(event);
         }
+        if (options_.midi) options_.midi->take_notes(input_.midi_notes);
         input_.hand_over(input);
     }
 
