@@ -225,6 +225,8 @@ public:
         queue_.take(notes);
     }
 
+    void set_wake(NoteQueue::Wake wake, void* user) override { queue_.set_wake(wake, user); }
+
 private:
     std::string wanted_;
     NoteQueue queue_;

@@ -30,6 +30,12 @@ bool port_name_matches(std::string_view name, std::string_view wanted) {
     return false;
 }
 
+void NoteQueue::set_wake(Wake wake, void* user) {
+    std::lock_guard lock(mutex_);
+    wake_ = wake;
+    wake_user_ = user;
+}
+
 void NoteQueue::push(int note) {
     std::lock_guard lock(mutex_);
     if (count_ == kCapacity) {
@@ -38,6 +44,7 @@ void NoteQueue::push(int note) {
     }
     ring_[(first_ + count_) % kCapacity] = static_cast<unsigned char>(note);
     ++count_;
+    if (count_ == 1 && wake_) wake_(wake_user_);
 }
 
 void NoteQueue::take(std::vector<int>& notes) {

@@ -29,6 +29,12 @@ class NoteQueue {
 public:
     static constexpr size_t kCapacity = 64;
 
+    // Called (on the sender's thread, under the queue's lock) when a note
+    // comes to an empty queue, so that a program resting until input wakes:
+    // once per batch, however many follow.
+    using Wake = void (*)(void* user);
+    void set_wake(Wake wake, void* user);
+
     void push(int note);
     // Appends every note waiting to `notes`, oldest first, and empties the queue.
     void take(std::vector<int>& notes);
@@ -36,6 +42,8 @@ public:
 
 private:
     mutable std::mutex mutex_;
+    Wake wake_ = nullptr;
+    void* wake_user_ = nullptr;
     std::array<unsigned char, kCapacity> ring_{};
     size_t first_ = 0;
     size_t count_ = 0;
@@ -49,6 +57,9 @@ public:
     // Appends the notes played since the last call, oldest first; may look
     // for new ports on the way (it keeps that cheap).
     virtual void take_notes(std::vector<int>& notes) = 0;
+    // What to call when notes come while none were waiting (see NoteQueue);
+    // nullptr stops the calls before the host goes.
+    virtual void set_wake(NoteQueue::Wake wake, void* user) = 0;
 };
 
 }  // namespace vmf

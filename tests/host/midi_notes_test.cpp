@@ -65,6 +65,22 @@ TEST(MidiNoteQueue, KeepsOrderAndDropsWhatDoesNotFit) {
     }
 }
 
+TEST(MidiNoteQueue, WakesOnceForEachBatch) {
+    NoteQueue queue;
+    int wakes = 0;
+    queue.set_wake([](void* count) { ++*static_cast<int*>(count); }, &wakes);
+    for (int i = 0; i < 500; ++i) queue.push(60);  // a burst: one wake
+    EXPECT_EQ(wakes, 1);
+    std::vector<int> notes;
+    queue.take(notes);
+    queue.push(62);
+    EXPECT_EQ(wakes, 2);
+    queue.set_wake(nullptr, nullptr);
+    queue.take(notes);
+    queue.push(64);
+    EXPECT_EQ(wakes, 2);
+}
+
 TEST(MidiNoteQueue, SendersOnOtherThreadsNeitherBlockNorOverfill) {
     NoteQueue queue;
     std::vector<std::thread> senders;
