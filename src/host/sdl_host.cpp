@@ -21,6 +21,7 @@
 #include "host/sdl_icon.h"
 #include "host/sdl_x11.h"
 #include "host/square_wave.h"
+#include "host/stop_signals.h"
 
 namespace vmf {
 
@@ -216,6 +217,7 @@ public:
             while (SDL_PollEvent(&event)) handle(event);
         }
         if (options_.midi) options_.midi->take_notes(input_.gathered().midi_notes);
+        if (stop_signal()) input_.gathered().closed = true;
         input_.gathered().hand_over(input);
     }
 
@@ -407,7 +409,7 @@ private:
                                            std::chrono::duration<double>(seconds));
         uint64_t seen = events_seen_;
         while (!input_.gathered().closed) {
-            if (window_destroyed()) {
+            if (window_destroyed() || stop_signal()) {
                 input_.gathered().closed = true;
                 break;
             }
