@@ -2,7 +2,9 @@
 // run), the program, the exit status.
 #include <iostream>
 
+#include "app/keeping.h"
 #include "app/options.h"
+#include "app/report_run.h"
 #include "app/run_program.h"
 #include "app/scripted_run.h"
 
@@ -19,6 +21,8 @@ int run_in_window(const vmf::Options& options) {
         std::cerr << "flashcards: cannot write the trace to " << error << '\n';
         return 2;
     }
+    vmf::OpenedRecorder keeping = vmf::open_recorder(options, false, vmf::iso_now, std::cerr);
+    if (keeping.failed) return 2;
     vmf::SdlHostOptions host_options;
     host_options.fullscreen = options.fullscreen;
     host_options.no_mouse = options.no_mouse;
@@ -28,7 +32,9 @@ int run_in_window(const vmf::Options& options) {
         std::cerr << "flashcards: " << error << '\n';
         return 1;
     }
-    return vmf::run_program(*host, vmf::program_options(options), options.trace_path);
+    vmf::ProgramOptions program = vmf::program_options(options);
+    program.answers = keeping.recorder.get();
+    return vmf::run_program(*host, program, options.trace_path);
 #else
     (void)options;
     std::cerr << "flashcards: this build has no window; run it with --headless --script FILE\n";
@@ -53,6 +59,8 @@ int main(int argc, char** argv) {
         std::cout << vmf::version_text();
         return 0;
     }
+    if (!options.report_path.empty()) return vmf::run_report(options, std::cerr);
+    if (options.open_report) return vmf::open_report(options, std::cerr);
     if (!options.script_path.empty()) return vmf::run_scripted(options, std::cerr);
     return run_in_window(options);
 }

@@ -33,10 +33,12 @@ Point at(float x, float y) { return {x, y}; }
 }  // namespace
 
 void draw_keyboard(Program& p) {
-    Display& d = p.display;
-    const SessionState& s = p.state;
-    int ink = s.ink_colour;
-    float shift = 40.0f * s.keyboard_shift;
+    draw_keyboard(p.display, p.state.black_key_table, p.state.keyboard_shift, p.state.ink_colour);
+}
+
+void draw_keyboard(Display& d, const std::array<float, 26>& black_keys, int keyboard_shift,
+                   int ink) {
+    float shift = 40.0f * float(keyboard_shift);
     d.fill_box(at(12, 136 + shift), at(308, 197 + shift), kBlue);
     d.fill_box(at(14, 138 + shift), at(306, 195 + shift), kGreen);
     d.fill_box(at(16, 140 + shift), at(304, 193 + shift), kWhite);
@@ -47,7 +49,7 @@ void draw_keyboard(Program& p) {
     // The black key on the left edge shows only its right part.
     d.fill_box(at(16, 140 + shift), at(18, 168 + shift), ink);
     for (int j = 1; j <= 22; ++j) {
-        float b = s.black_key_table[static_cast<size_t>(j)];
+        float b = black_keys[static_cast<size_t>(j)];
         d.fill_box(at(9 * b + 14, 140 + shift), at(9 * b + 18, 168 + shift), ink);
     }
 }

@@ -2,6 +2,7 @@
 // a card's key on it.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "frame/program.h"
@@ -17,6 +18,10 @@ struct HandAnchor {
 
 // The whole keyboard, 40 * keyboard_shift pixels below its home height.
 void draw_keyboard(Program& p);
+// The same on any display: black_keys as the session's black_key_table, the
+// keys and lines in `ink`.
+void draw_keyboard(Display& d, const std::array<float, 26>& black_keys, int keyboard_shift,
+                   int ink);
 
 // The hand's place on the keyboard at home height for the note at `position`
 // with accidental " ", "#" or "b".
