@@ -176,7 +176,7 @@ void draw_tallied_keyboard(Page& page, int top, const std::array<Tally, 32>& key
 void draw_keyboard_label(Page& page, int y, std::string_view label, bool with_legend) {
     page.text(kKeyboardX, y, label, kLightCyan);
     if (!with_legend) return;
-    int x = 200;
+    int x = kPageWidth - 8 - 448;  // the legend's width
     page.text(x, y, "Right:", kWhite);
     x += 7 * kGlyphWidth;
     x = page.swatch(x, y, kLightGreen, "90% or more");
@@ -284,8 +284,8 @@ void draw_day_bars(Page& page, const ReportSummary& s, const DaySlots& slots) {
 }
 
 void draw_median_times(Page& page, const ReportSummary& s, const DaySlots& slots) {
-    constexpr int top = 200;
-    constexpr int bottom = 256;
+    constexpr int top = 198;
+    constexpr int bottom = 248;
     page.text(8, 176, "MEDIAN ANSWER TIME A DAY", kLightCyan);
     int64_t slowest = 0;
     for (int64_t ms : s.median_ms) slowest = std::max(slowest, ms);
@@ -310,7 +310,7 @@ void draw_median_times(Page& page, const ReportSummary& s, const DaySlots& slots
 }
 
 void draw_most_missed(Page& page, const ReportSummary& s) {
-    constexpr int top = 270;
+    constexpr int top = 262;
     page.text(8, top, "MISSED MOST", kLightCyan);
     if (s.most_missed.empty()) {
         page.text(8 + 13 * kGlyphWidth, top, s.total.asked > 0 ? "nothing was missed" : "no cards",
@@ -319,7 +319,7 @@ void draw_most_missed(Page& page, const ReportSummary& s) {
     }
     for (size_t i = 0; i < s.most_missed.size(); ++i) {
         const MissedNote& m = s.most_missed[i];
-        const int y = top + 16 + 13 * int(i);
+        const int y = top + 14 + 14 * int(i);
         page.text(24, y, m.name, kYellow);
         page.text(24 + 11 * kGlyphWidth, y,
                   "missed " + std::to_string(m.missed) + " of " + std::to_string(m.asked) + " (" +
@@ -341,8 +341,8 @@ Picture empty_page(const ReportSummary& s) {
     Page page;
     page.text(8, 0, "PROGRESS OF " + s.player, kYellow);
     page.text_centred(kPageWidth / 2, 140, "No answers are kept yet.", kWhite);
-    page.text_centred(kPageWidth / 2, 168,
-                      "Every card answered with a right click is kept for this report.", kGrey);
+    page.text_centred(kPageWidth / 2, 168, "Every card answered is kept here for this report.",
+                      kGrey);
     return page.picture();
 }
 
