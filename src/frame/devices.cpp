@@ -6,6 +6,7 @@
 
 #include "display/display.h"
 #include "frame/trace.h"
+#include "host/keys.h"
 
 namespace vmf {
 
@@ -103,7 +104,7 @@ void Devices::mouse_hide() {
 MousePoll Devices::mouse_poll() {
     sleep(host_.poll_pass_seconds());
     if (!mouse_present_) return {};
-    unsigned buttons = (input_.held | pressed_since_poll_) & 7u;
+    unsigned buttons = (input_.held | pressed_since_poll_) & unsigned(kAllButtons);
     pressed_since_poll_ = 0;
     return {mouse_x_, mouse_y_, static_cast<int>(buttons)};
 }

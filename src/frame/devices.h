@@ -74,7 +74,6 @@ public:
     void sleep(double seconds);
     // Program time in seconds since the start.
     double now() { return host_.seconds(); }
-    Host& host() { return host_; }
 
 private:
     void pump();  // present, then take what the host has seen

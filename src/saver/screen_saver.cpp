@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/idle.h"
+#include "host/keys.h"
 #include "saver/saver_note.h"
 
 namespace vmf {
@@ -12,7 +13,6 @@ namespace vmf {
 namespace {
 
 constexpr int kMoveTolerance = 10;  // mouse units, in x or in y, between two checks
-constexpr const char* kEscKey = "\x1b";
 
 // Keeps the pointer off the figures while the saver runs, and gives the
 // interrupted screen's show count back unchanged.

@@ -2,10 +2,9 @@
 #pragma once
 
 #include "frame/program.h"
+#include "host/keys.h"
 
 namespace vmf {
-
-inline constexpr const char* kEscKey = "\x1b";
 
 // Waits for a right click (judged here when it hit the answer row), a click
 // on EXIT or a key; left clicks, the middle button and the command boxes are
