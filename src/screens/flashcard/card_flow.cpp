@@ -75,7 +75,7 @@ CardEnd run_chosen_card(Program& p) {
     // typed while the card was drawn are dropped.
     draw_staff(p, true);
     trace_card(p);
-    s.card_shown_at = p.host.seconds();
+    s.card_shown_at = p.dev.now();
 
     const ClickEvent event = wait_for_card_input(p);
     if (event == ClickEvent::key_press && s.last_key == kEscKey) {

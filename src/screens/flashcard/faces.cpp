@@ -116,7 +116,7 @@ void judge_answer(Program& p) {
                            {"accidental", p.state.clicked_accidental}});
     if (p.answers) {
         p.answers->keep(p.state, {right, p.state.clicked_letter, p.state.clicked_accidental,
-                                  "mouse", p.host.seconds() - p.state.card_shown_at});
+                                  "mouse", p.dev.now() - p.state.card_shown_at});
     }
     if (right) {
         draw_happy_face(p);
