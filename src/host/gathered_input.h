@@ -20,6 +20,7 @@ struct GatheredInput {
     unsigned held = 0;
     unsigned pressed = 0;
     std::vector<std::string> keys;
+    std::vector<int> midi_notes;
     bool closed = false;
 
     void hand_over(HostInput& input) {
@@ -29,10 +30,12 @@ struct GatheredInput {
         input.held = held;
         input.pressed = pressed;
         for (auto& key : keys) input.keys.push_back(std::move(key));
+        input.midi_notes.insert(input.midi_notes.end(), midi_notes.begin(), midi_notes.end());
         input.close_requested = closed;
         moved = false;
         pressed = 0;
         keys.clear();
+        midi_notes.clear();
     }
 };
 

@@ -33,6 +33,7 @@ struct HostInput {
     unsigned held = 0;              // buttons down now: 1 left, 2 right, 4 middle
     unsigned pressed = 0;           // buttons that went down since the last pump
     std::vector<std::string> keys;  // keys typed since the last pump, oldest first
+    std::vector<int> midi_notes;    // MIDI note-ons (0..127) since the last pump, oldest first
     bool close_requested = false;   // the window was closed / the script ended
 };
 

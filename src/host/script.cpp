@@ -213,6 +213,16 @@ private:
             add(c);
             return {};
         }
+        if (name == "midi") {
+            if (auto e = count_error(1, "one note number, 0 to 127"); !e.empty()) return e;
+            auto note = parse_coordinate(words[1]);
+            if (!note || *note < 0 || *note > 127)
+                return "'midi' needs a note number from 0 to 127, not " + quoted(words[1]);
+            c.action = ScriptAction::midi;
+            c.x = *note;
+            add(c);
+            return {};
+        }
         if (name == "quit") {
             if (auto e = count_error(0, "nothing more"); !e.empty()) return e;
             if (!quit_at_) quit_at_ = now_;
