@@ -23,7 +23,7 @@ OpenedRecorder open_recorder(const Options& options, bool scripted, Recorder::Wa
     std::string error;
     if (!recorder->open(path, error)) {
         if (!options.record_path.empty()) {
-            err << "flashcards: cannot keep the answers in " << error << '\n';
+            err << "flashcards: cannot write the record to " << error << '\n';
             opened.failed = true;
         } else {
             err << "flashcards: the answers are not kept: " << error << '\n';

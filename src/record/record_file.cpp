@@ -51,7 +51,7 @@ bool RecordWriter::open(const std::string& path, std::string& error) {
     close();
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        error = path + " is a folder";
+        error = path + ": it is a folder";
         return false;
     }
     fd_ = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);

@@ -207,7 +207,12 @@ TEST_F(RecordRun, ARecordThatCannotBeWrittenStopsTheRunBeforeItStarts) {
     fs::create_directories(path("folder"));
     const auto run = this->run("--headless --script cards.script --record folder");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "flashcards: cannot keep the answers in folder is a folder\n");
+    EXPECT_EQ(run.err, "flashcards: cannot write the record to folder: it is a folder\n");
+    const auto over_script = this->run("--headless --script cards.script --record ./cards.script");
+    EXPECT_EQ(over_script.status, 2);
+    EXPECT_EQ(over_script.err,
+              "flashcards: the script and the record are the same file: ./cards.script\n");
+    EXPECT_EQ(slurp(path("cards.script")), kThreeAnswers);
 }
 
 }  // namespace
