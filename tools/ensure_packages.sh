@@ -30,7 +30,10 @@ ensure_packages() {
 
 BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
                 nlohmann-json3-dev console-setup-linux)
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev)
+# The package test (tests/system/package.sh): lintian, the desktop entry's and
+# the metainfo's validators, man.
+PACKAGE_TEST_PACKAGES=(lintian desktop-file-utils appstream man-db)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev "${PACKAGE_TEST_PACKAGES[@]}")
 
 build_jobs() {
     nproc 2>/dev/null || echo 2

@@ -16,8 +16,8 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -44,7 +44,8 @@ struct Image {
 Image read_png(const char* path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path)) fail(std::string(path) + ": " + image.message);
+    if (!png_image_begin_read_from_file(&image, path))
+        fail(std::string(path) + ": " + image.message);
     image.format = PNG_FORMAT_RGBA;
     Image out;
     out.width = static_cast<int>(image.width);
@@ -79,7 +80,8 @@ int number(const char* text, int least) {
 double scale(const char* text) {
     char* end = nullptr;
     const double v = std::strtod(text, &end);
-    if (!*text || *end || !(v > 0.0 && v <= 64.0)) fail(std::string("not a fitting scale: ") + text);
+    if (!*text || *end || !(v > 0.0 && v <= 64.0))
+        fail(std::string("not a fitting scale: ") + text);
     return v;
 }
 

@@ -138,7 +138,11 @@ OptionsParse parse_options(int argc, const char* const* argv) {
     return parse_options(args);
 }
 
-std::string version_text() { return "VORELLA'S MUSIC FLASHCARDS " FLASHCARDS_VERSION "\n"; }
+// The first line is what scripts read: the command's name and its version.
+std::string version_text() {
+    return "flashcards " FLASHCARDS_VERSION
+           "\nVORELLA'S MUSIC FLASHCARDS, free software under the MIT licence.\n";
+}
 
 std::string usage_text() {
     return "Usage: flashcards [OPTIONS] [TAIL...]\n"

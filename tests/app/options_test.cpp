@@ -106,7 +106,8 @@ TEST(Options, BadCommandLinesNameTheProblem) {
 TEST(Options, HelpAndVersionSayWhatTheyShould) {
     EXPECT_NE(usage_text().find("--headless"), std::string::npos);
     EXPECT_NE(usage_text().find("T30"), std::string::npos);
-    EXPECT_NE(version_text().find(FLASHCARDS_VERSION), std::string::npos);
+    EXPECT_EQ(version_text().rfind("flashcards " FLASHCARDS_VERSION "\n", 0), 0u);
+    EXPECT_NE(version_text().find("MIT licence"), std::string::npos);
 }
 
 }  // namespace
