@@ -33,7 +33,8 @@ BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-d
 # The package test (tests/system/package.sh): lintian, the desktop entry's and
 # the metainfo's validators, man.
 PACKAGE_TEST_PACKAGES=(lintian desktop-file-utils appstream man-db)
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev "${PACKAGE_TEST_PACKAGES[@]}")
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool x11-utils imagemagick python3
+               pulseaudio pulseaudio-utils sox "${PACKAGE_TEST_PACKAGES[@]}")
 
 build_jobs() {
     nproc 2>/dev/null || echo 2
