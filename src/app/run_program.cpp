@@ -26,13 +26,15 @@ ScreenTable program_screens() {
     return t;
 }
 
-int run_program(Host& host, const ProgramOptions& options, const std::string& trace_path) {
+int run_program(Host& host, const ProgramOptions& options, const std::string& trace_path,
+                const std::function<void(Program&)>& prepare) {
     Program program(host);
     if (!trace_path.empty() && !program.trace.open(trace_path)) {
         std::fprintf(stderr, "flashcards: cannot write the trace to %s: %s\n", trace_path.c_str(),
                      std::strerror(errno));
         return 2;
     }
+    if (prepare) prepare(program);
     int status = 0;
     try {
         start_up(program, options);

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/run_program.h"
+#include "frame/pointer_shapes.h"
 
 namespace vmf {
 
@@ -97,7 +98,12 @@ int run_on_script_host(ScriptHost& host, const Options& options, std::ostream& e
         err << "flashcards: " << error << '\n';
         return 2;
     }
-    int status = run_program(host, program_options(options), options.trace_path);
+    // Every shot is traced with the pointer as the window would draw it.
+    auto trace_shots = [&host](Program& p) {
+        host.on_shot([&p](const Shot& shot) { trace_shot(p.trace, shot.name, shot.pointer); });
+    };
+    int status = run_program(host, program_options(options), options.trace_path, trace_shots);
+    host.on_shot(nullptr);
     for (const auto& failure : host.failures()) err << "flashcards: " << failure << '\n';
     if (host.failed()) status = 2;
     if (!host.finish(error)) {
