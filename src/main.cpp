@@ -14,6 +14,9 @@
 #ifdef FLASHCARDS_HAVE_SDL
 #include "host/sdl_host.h"
 #endif
+#ifdef FLASHCARDS_HAVE_MIDI
+#include "host/midi_input.h"
+#endif
 
 namespace {
 
@@ -28,6 +31,23 @@ int run_in_window(const vmf::Options& options) {
     host_options.fullscreen = options.fullscreen;
     host_options.no_mouse = options.no_mouse;
     host_options.start_seconds = options.clock_seconds;
+#ifdef FLASHCARDS_HAVE_MIDI
+    // Before the window: a --midi PORT that names no port ends the run here.
+    std::unique_ptr<vmf::MidiInput> midi;
+    if (!options.no_midi) {
+        midi = vmf::MidiInput::open({.port = options.midi_port}, error);
+        if (!midi) {
+            std::cerr << "flashcards: " << error << '\n';
+            return 2;
+        }
+        host_options.midi = midi.get();
+    }
+#else
+    if (!options.midi_port.empty()) {
+        std::cerr << "flashcards: this build has no MIDI input; run it without --midi\n";
+        return 2;
+    }
+#endif
     auto host = vmf::open_sdl_host(host_options, error);
     if (!host) {
         std::cerr << "flashcards: " << error << '\n';

@@ -29,9 +29,10 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev
-                nlohmann-json3-dev console-setup-linux libsndfile1-dev)
+                nlohmann-json3-dev console-setup-linux libsndfile1-dev
+                librtmidi-dev libasound2-dev libjack-jackd2-dev)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool x11-utils imagemagick python3
-               pulseaudio pulseaudio-utils sox)
+               pulseaudio pulseaudio-utils sox jackd2 jq)
 
 build_jobs() {
     nproc 2>/dev/null || echo 2

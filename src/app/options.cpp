@@ -96,6 +96,10 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
             flag(o.headless);
         } else if (name == "--no-mouse") {
             flag(o.no_mouse);
+        } else if (name == "--no-midi") {
+            flag(o.no_midi);
+        } else if (name == "--midi") {
+            if (auto v = value()) o.midi_port = *v;
         } else if (name == "--seed") {
             if (auto v = value()) {
                 o.seed = parse_seed(*v);
@@ -125,6 +129,14 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
     if (o.help || o.version) return result;
     if (o.headless && o.script_path.empty()) {
         result.error = "--headless needs --script FILE";
+        return result;
+    }
+    if (o.no_midi && !o.midi_port.empty()) {
+        result.error = "--midi and --no-midi exclude each other";
+        return result;
+    }
+    if (!o.midi_port.empty() && !o.script_path.empty()) {
+        result.error = "--midi works only in the window (a script plays its notes with 'midi N')";
         return result;
     }
     if (!o.audio_out.empty() && o.script_path.empty()) {
@@ -168,6 +180,9 @@ std::string usage_text() {
            "  --clock HH:MM:SS   scripted run: the time of day at the start (12:00:00)\n"
            "  --audio-out FILE   scripted run: write the speaker as a 16-bit WAV file\n"
            "  --no-mouse         run as if there were no mouse (keyboard only)\n"
+           "  --midi PORT        listen only to the MIDI inputs whose names contain PORT\n"
+           "  --no-midi          listen to no MIDI keyboard (default: every MIDI input,\n"
+           "                     also ones plugged in later)\n"
            "\n"
            "The other words form the command tail: T30 starts the screen saver after\n"
            "30 seconds without mouse movement (the default is 25).\n"

@@ -15,6 +15,8 @@ struct Options {
     bool fullscreen = false;
     bool headless = false;
     bool no_mouse = false;
+    bool no_midi = false;
+    std::string midi_port;  // empty: every MIDI input
     std::optional<uint64_t> seed;
     std::string script_path;               // empty: the player drives the program in a window
     std::optional<std::string> shots_dir;  // default: the current folder
