@@ -68,7 +68,7 @@ struct SessionState {
     int clef_mode = treble_clef_mode;
     int accidental_choices = 8;
     NoteRange note_range{1, 19};
-    int16_t play_mode = +1;  // +1 off, -1 on
+    bool play_mode_on = false;  // a click on the staff sounds its note
     int16_t idle_delay_seconds = 25;
     int ink_colour = 0;
     float note_head_x = 250;
