@@ -102,7 +102,7 @@ TEST(FlashcardPlayMode, TheSilentStripEndsAtRow179AndColumn169) {
     for (const Case& c : cases) {
         CardScenario s("click left " + std::to_string(c.x) + " " + std::to_string(c.y) +
                        "\nwait 0.5");
-        s.t.p.state.play_mode = -1;
+        s.t.p.state.play_mode_on = true;
         EXPECT_FALSE(s.run()) << c.name;
         EXPECT_EQ(s.count("tone"), c.tone ? 1u : 0u) << c.name << " (" << c.x << ", " << c.y << ")";
     }
