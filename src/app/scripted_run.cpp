@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/keeping.h"
 #include "app/run_files.h"
 #include "app/run_program.h"
 #include "frame/pointer_shapes.h"
@@ -135,11 +136,23 @@ int run_on_script_host(ScriptHost& host, const Options& options, std::ostream& e
         err << "flashcards: " << error << '\n';
         return 2;
     }
+    const int date = options.date_days.value_or(local_today());
+    // The record's wall clock runs on the script's clock, from --clock on the
+    // day of --date, so the same script keeps the same lines.
+    OpenedRecorder keeping = open_recorder(
+        options, true,
+        [&host, date] {
+            return iso_local_time_on(date, host.start_time_of_day() + host.seconds());
+        },
+        err);
+    if (keeping.failed) return 2;
+    ProgramOptions program = program_options(options);
+    program.answers = keeping.recorder.get();
     // Every shot is traced with the pointer as the window would draw it.
     auto trace_shots = [&host](Program& p) {
         host.on_shot([&p](const Shot& shot) { trace_shot(p.trace, shot.name, shot.pointer); });
     };
-    int status = run_program(host, program_options(options), options.trace_path, trace_shots);
+    int status = run_program(host, program, options.trace_path, trace_shots);
     host.on_shot(nullptr);
     for (const auto& failure : host.failures()) err << "flashcards: " << failure << '\n';
     if (host.failed()) status = 2;
