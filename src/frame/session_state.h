@@ -92,6 +92,7 @@ struct SessionState {
     float note_head_y = 10;
     NoteValue card_note_value = whole_note;
     int card_dot_roll = 0;
+    double card_shown_at = 0;  // program time when the card was on the screen, for the record
 
     // --- input, idle timer and flow ---
     int16_t mouse_x = 0;

@@ -122,6 +122,11 @@ void judge_answer(Program& p, const AnswerBy& by) {
         fields["by"] = "mouse";
     }
     p.trace.emit("judge", std::move(fields));
+    if (p.answers) {
+        p.answers->keep(p.state, {right, p.state.clicked_letter, p.state.clicked_accidental,
+                                  by.device == AnswerBy::Device::midi ? "midi" : "mouse",
+                                  p.dev.now() - p.state.card_shown_at});
+    }
     if (right) {
         show_happy_face(p);
     } else {
