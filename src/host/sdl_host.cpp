@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -37,11 +38,16 @@ constexpr std::chrono::milliseconds kAudioCloseDelay{1000};
 // Samples per buffer: about 23 ms, enough that a busy machine does not leave
 // holes in a tone.
 constexpr Uint16 kAudioSamples = 1024;
+// How much later than its switch the speaker's sound changes: two buffers,
+// so a switch is almost never too late for its sample.
+constexpr int64_t kSwitchDelaySamples = 2 * kAudioSamples;
 // One tick of the clock: a poll pass that merely waits rests this long at most.
 constexpr double kTickSeconds = 65536.0 / 1193182.0;
 // A pass in which the picture changed (a drawing in progress, the screen
 // saver's figures) rests no longer than this.
 constexpr double kDrawingPassSeconds = 0.010;
+// A pass after a tone.
+constexpr double kSoundingPassSeconds = 0.001;
 
 using Clock = std::chrono::steady_clock;
 
@@ -227,9 +233,14 @@ public:
         // Merely waiting (nothing drawn since the last pass): rest until input
         // comes or the time is up. While the picture changes, passes stay short,
         // so drawings go on at their pace.
+        // Within a tick of a tone's end the next may follow (a held button's
+        // beeps): those passes are as short as the script host's.
         bool drawing = display_ && display_->version() != rested_version_;
         if (display_) rested_version_ = display_->version();
-        wait(drawing ? std::min(seconds, kDrawingPassSeconds) : seconds, true);
+        if (Clock::now() - tone_ended_ < std::chrono::duration<double>(kTickSeconds))
+            seconds = std::min(seconds, kSoundingPassSeconds);
+        if (drawing) seconds = std::min(seconds, kDrawingPassSeconds);
+        wait(seconds, true);
     }
 
     double seconds() override {
@@ -251,18 +262,15 @@ public:
     void speaker_on(double hz) override {
         if (!audio_) open_audio();
         if (!audio_) return;
-        SDL_LockAudioDevice(audio_);
-        synth_->start(hz);
-        SDL_UnlockAudioDevice(audio_);
+        schedule(hz);
         audio_close_at_.reset();
     }
 
     void speaker_off() override {
+        tone_ended_ = Clock::now();
         if (!audio_) return;
-        SDL_LockAudioDevice(audio_);
-        synth_->stop();
-        SDL_UnlockAudioDevice(audio_);
-        audio_close_at_ = Clock::now() + kAudioCloseDelay;
+        schedule(0);
+        audio_close_at_ = tone_ended_ + kAudioCloseDelay;
     }
 
     bool has_mouse() override { return !options_.no_mouse; }
@@ -274,9 +282,45 @@ public:
 private:
     // --- sound ---
 
+    // The speaker's switches reach the sound at the sample they were made
+    // at, a fixed delay later, not at the next buffer: a beep that follows
+    // another after a millisecond follows it after a millisecond, with no
+    // buffer of silence between, and every tone lasts its own length.
+    void schedule(double hz) {
+        SDL_LockAudioDevice(audio_);
+        auto now = Clock::now();
+        if (switches_.empty() && synth_->silent()) {
+            // From silence: a fresh start, so the delay never drifts.
+            anchor_ = now;
+            anchor_sample_ = rendered_ + kSwitchDelaySamples;
+        }
+        double since = std::chrono::duration<double>(now - anchor_).count();
+        int64_t at = anchor_sample_ + static_cast<int64_t>(since * synth_->sample_rate());
+        switches_.push_back({std::max(at, rendered_), hz});
+        SDL_UnlockAudioDevice(audio_);
+    }
+
     static void fill_audio(void* self, Uint8* stream, int length) {
-        auto* host = static_cast<SdlHost*>(self);
-        host->synth_->render(reinterpret_cast<int16_t*>(stream), size_t(length) / 2);
+        static_cast<SdlHost*>(self)->render(reinterpret_cast<int16_t*>(stream), size_t(length) / 2);
+    }
+
+    void render(int16_t* out, size_t count) {
+        size_t done = 0;
+        while (done < count) {
+            while (!switches_.empty() && switches_.front().at <= rendered_) {
+                if (switches_.front().hz > 0)
+                    synth_->start(switches_.front().hz);
+                else
+                    synth_->stop();
+                switches_.pop_front();
+            }
+            size_t n = count - done;
+            if (!switches_.empty())
+                n = std::min<size_t>(n, static_cast<size_t>(switches_.front().at - rendered_));
+            synth_->render(out + done, n);
+            done += n;
+            rendered_ += static_cast<int64_t>(n);
+        }
     }
 
     // The device is opened at the first tone and closed after a second of
@@ -285,6 +329,14 @@ private:
     void open_audio() {
         // Without a sound device the program runs silent, with the same timing.
         if (audio_failed_) return;
+        // The sound thread fills the device's buffer in time even on a busy
+        // machine: a late fill is a hole in a tone. It asks the system for
+        // real-time scheduling (granted to root, or through RealtimeKit) and
+        // runs at the highest ordinary priority where that is refused.
+        SDL_SetHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1");
+        // PulseAudio holds this much of the sound ahead (SDL asks it for one
+        // buffer only), so a late fill on a busy machine is no hole either.
+        setenv("PULSE_LATENCY_MSEC", "60", 0);
         QuietStandardError quiet;
         if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             audio_failed_ = true;
@@ -310,6 +362,8 @@ private:
     void close_audio() {
         if (audio_) SDL_CloseAudioDevice(audio_);
         audio_ = 0;
+        switches_.clear();
+        rendered_ = 0;
         audio_close_at_.reset();
     }
 
@@ -472,8 +526,17 @@ private:
 
     SDL_AudioDeviceID audio_ = 0;
     bool audio_failed_ = false;
+    Clock::time_point tone_ended_{};
     std::optional<Clock::time_point> audio_close_at_;
     std::unique_ptr<SquareWave> synth_;
+    struct Switch {
+        int64_t at;  // the sample it takes effect at
+        double hz;   // 0: off
+    };
+    std::deque<Switch> switches_;  // the audio thread's, under the device's lock
+    int64_t rendered_ = 0;         // samples rendered since the device opened
+    Clock::time_point anchor_{};
+    int64_t anchor_sample_ = 0;
 };
 
 }  // namespace

@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""The window's sound as it leaves the program, recorded through a PulseAudio
+null sink (a user-level daemon started here, also as root): a held middle
+button's beeps on a card, then a staff tone in play mode, then another once
+the sound device has been closed for silence and opened again. Inside each
+run of sound there must be no silent hole longer than 1 ms.
+
+    sound_test.py PROGRAM
+"""
+import array
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+PROGRAM = sys.argv[1]
+WORK = tempfile.mkdtemp(prefix="flashcards-sound-")
+RATE = 44100
+children = []
+
+
+def fail(why):
+    print("sound test: FAILED: " + why, file=sys.stderr)
+    sys.exit(1)
+
+
+def start(args, **kw):
+    p = subprocess.Popen(args, **kw)
+    children.append(p)
+    return p
+
+
+def x(*args):
+    return subprocess.run(list(args), check=True, capture_output=True, text=True).stdout
+
+
+def wait_for(what, test, seconds=15.0):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = test()
+        if value:
+            return value
+        time.sleep(0.02)
+    fail("timed out waiting for " + what)
+
+
+def holes_and_runs(samples):
+    """Runs of sound (split by more than 0.3 s of silence), and the silent
+    holes longer than 1 ms inside them, in samples."""
+    quiet = 200
+    hole = RATE // 1000
+    gap = int(RATE * 0.3)
+    runs, holes = [], []
+    run_start = None
+    silent_from = None
+    for i, s in enumerate(samples):
+        if -quiet < s < quiet:
+            if silent_from is None:
+                silent_from = i
+            continue
+        if run_start is None:
+            run_start = i
+        elif silent_from is not None:
+            length = i - silent_from
+            if length > gap:
+                runs.append((run_start, silent_from))
+                run_start = i
+            elif length > hole:
+                holes.append((silent_from, length))
+        silent_from = None
+    if run_start is not None:
+        runs.append((run_start, silent_from if silent_from is not None else len(samples)))
+    return runs, holes
+
+
+try:
+    # The sound server: a null sink whose monitor is recorded.
+    env = dict(os.environ, XDG_RUNTIME_DIR=WORK, HOME=WORK)
+    socket = os.path.join(WORK, "native")
+    start(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+           "--log-target=stderr", "--log-level=error",
+           f"--load=module-null-sink sink_name=rec rate={RATE}",
+           f"--load=module-native-protocol-unix socket={socket} auth-anonymous=1"], env=env,
+          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    env["PULSE_SERVER"] = "unix:" + socket
+    wait_for("the sound server", lambda: subprocess.run(
+        ["pactl", "list", "short", "sinks"], env=env, capture_output=True, text=True).stdout)
+
+    read_fd, write_fd = os.pipe()
+    start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten",
+           "tcp"], pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as r:
+        env["DISPLAY"] = os.environ["DISPLAY"] = ":" + r.readline().strip()
+
+    raw = os.path.join(WORK, "sound.raw")
+    recorder = start(["parec", "-d", "rec.monitor", "--rate", str(RATE), "--channels", "1",
+                      "--format", "s16le", "--raw", "--latency-msec", "20", raw], env=env)
+
+    trace = os.path.join(WORK, "trace.jsonl")
+    env["SDL_AUDIODRIVER"] = "pulseaudio"
+    env["PULSE_SINK"] = "rec"
+    x("xdotool", "mousemove", "640", "512")
+    program = start([PROGRAM, "--seed", "2", "--trace", trace, "T300"], env=env,
+                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+    def events():
+        try:
+            with open(trace) as f:
+                return [json.loads(line) for line in f if line.endswith("\n")]
+        except FileNotFoundError:
+            return []
+
+    def seen(test, what):
+        return wait_for(what, lambda: next((e for e in events() if test(e)), None))
+
+    window = wait_for("the window", lambda: subprocess.run(
+        ["xdotool", "search", "--name", "VORELLA'S MUSIC FLASHCARDS"],
+        capture_output=True, text=True).stdout.split())[0]
+    seen(lambda e: e["event"] == "screen", "the opening screen")
+    x("xdotool", "windowfocus", window)
+    time.sleep(0.3)
+    x("xdotool", "key", "Return")
+    seen(lambda e: e["event"] == "card", "a card")
+    time.sleep(0.5)
+
+    def at(ux, uy):
+        info = x("xwininfo", "-id", window)
+        w = int(info.split("Width:")[1].split()[0])
+        h = int(info.split("Height:")[1].split()[0])
+        vw, vh = w, w * 3 // 4
+        if vh > h:
+            vh, vw = h, h * 4 // 3
+        return (str((w - vw) // 2 + (ux * 2 + 1) * vw // 1280),
+                str((h - vh) // 2 + (uy * 2 + 1) * vh // 400))
+
+    # A held middle button: beep after beep.
+    x("xdotool", "mousemove", "--window", window, *at(400, 60))
+    x("xdotool", "mousedown", "2")
+    time.sleep(1.5)
+    x("xdotool", "mouseup", "2")
+    time.sleep(1.5)  # the sound device closes after a second of silence
+    # Play mode, and a click on the staff: its tone.
+    x("xdotool", "mousemove", "--window", window, *at(204, 187))
+    x("xdotool", "click", "1")
+    time.sleep(0.5)
+    for _ in range(2):
+        x("xdotool", "mousemove", "--window", window, *at(400, 60))
+        time.sleep(0.2)
+        x("xdotool", "click", "1")
+        time.sleep(2.0)  # long enough for the device to close again
+    tones = [e for e in events() if e["event"] == "tone"]
+    program.terminate()
+    program.wait(timeout=10)
+    time.sleep(0.3)
+    recorder.terminate()
+    recorder.wait(timeout=5)
+
+    samples = array.array("h")
+    with open(raw, "rb") as f:
+        samples.frombytes(f.read())
+    runs, holes = holes_and_runs(samples)
+    if len(tones) < 4:
+        fail(f"the program sounded too few tones: {tones}")
+    if len(runs) < 3:
+        fail(f"expected the beeps and two staff tones, recorded {len(runs)} runs of sound")
+    if holes:
+        where = ", ".join(f"{h[1] * 1000 / RATE:.1f} ms at {h[0] / RATE:.3f} s" for h in holes)
+        fail("silent holes inside the sound: " + where + "; runs: " + ", ".join(f"{a / RATE:.3f}-{b / RATE:.3f}" for a, b in runs))
+    print("sound test: passed (" + ", ".join(f"{(b - a) / RATE:.2f} s" for a, b in runs) + ")")
+finally:
+    for p in reversed(children):
+        if p.poll() is None:
+            p.terminate()
+            try:
+                p.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+    subprocess.run(["rm", "-rf", WORK])
