@@ -31,6 +31,10 @@ ensure_packages() {
 BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
                 nlohmann-json3-dev console-setup-linux)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev)
+# The web edition (emscripten, its JavaScript optimizer's acorn, the Debian
+# sources of zlib and libpng through dpkg-source) and its browser tests.
+WEB_PACKAGES=(emscripten node-acorn dpkg-dev xz-utils bzip2 chromium nodejs iproute2 util-linux
+              python3)
 
 build_jobs() {
     nproc 2>/dev/null || echo 2
