@@ -11,6 +11,8 @@ bool is_option(const std::string& word) {
     return word.size() >= 2 && word.compare(0, 2, "--") == 0;
 }
 
+bool is_short_option(const std::string& word) { return word == "-h" || word == "-V"; }
+
 std::optional<uint64_t> parse_seed(const std::string& text) {
     std::string_view digits = text;
     bool negative = !digits.empty() && digits.front() == '-';
@@ -49,6 +51,11 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
     bool options_ended = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
+        // The short forms every command-line user tries first.
+        if (!options_ended && is_short_option(word)) {
+            (word == "-h" ? o.help : o.version) = true;
+            continue;
+        }
         if (options_ended || !is_option(word)) {
             tail.push_back(word);
             continue;
@@ -138,7 +145,11 @@ OptionsParse parse_options(int argc, const char* const* argv) {
     return parse_options(args);
 }
 
-std::string version_text() { return "VORELLA'S MUSIC FLASHCARDS " FLASHCARDS_VERSION "\n"; }
+// The program's name and version first, as a tool reading it expects; the
+// title on the next line.
+std::string version_text() {
+    return "flashcards " FLASHCARDS_VERSION "\nVORELLA'S MUSIC FLASHCARDS\n";
+}
 
 std::string usage_text() {
     return "Usage: flashcards [OPTIONS] [TAIL...]\n"
@@ -147,8 +158,8 @@ std::string usage_text() {
            "with a right click on its letter, sharp or flat.\n"
            "\n"
            "Options:\n"
-           "  --help             show this text and end\n"
-           "  --version          show the version and end\n"
+           "  -h, --help         show this text and end\n"
+           "  -V, --version      show the version and end\n"
            "  --fullscreen       start full screen (F11 or Alt+Enter switch)\n"
            "  --seed N           seed the random cards with the whole number N\n"
            "  --headless         no window and no sound device; needs --script\n"
@@ -163,9 +174,11 @@ std::string usage_text() {
            "30 seconds without mouse movement (the default is 25).\n"
            "\n"
            "Script commands, one a line ('#' starts a comment):\n"
-           "  wait S, move X Y, press B, release B, click B X Y, key K, shot NAME, quit\n"
+           "  wait S, move X Y, press B, release B, click B X Y, key K, shot NAME,\n"
+           "  midi N, quit\n"
            "  (B is left, right or middle; X is 0 to 639 across, Y one per pixel line;\n"
-           "  K is one character or Enter Esc Space Tab Backspace Up Down Left Right)\n";
+           "  K is one character or Enter Esc Space Tab Backspace Up Down Left Right;\n"
+           "  N is a MIDI note number, 0 to 127, played as on a MIDI keyboard)\n";
 }
 
 }  // namespace vmf

@@ -6,6 +6,7 @@
 
 #include "display/display.h"
 #include "frame/trace.h"
+#include "host/keys.h"
 
 namespace vmf {
 
@@ -13,6 +14,9 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
 constexpr size_t kKeyBufferSize = 15;  // what the keyboard buffer holds; later keys are lost
+// Notes played faster than the program reads them wait here; a burst beyond
+// it is dropped, so a flood of messages never grows the program.
+constexpr size_t kMidiBufferSize = 16;
 // The pause loop counts this many passes per clock tick.
 constexpr int32_t kCountsPerTick = 1000;
 constexpr unsigned kTimerHz = 1193182;
@@ -43,6 +47,7 @@ void Devices::pump() {
     pointer_.y = mouse_y_;
     host_.present(display_, pointer_);
     input_.keys.clear();
+    input_.midi_notes.clear();
     input_.moved = false;
     input_.pressed = 0;
     input_.close_requested = false;
@@ -54,6 +59,10 @@ void Devices::pump() {
         if (key_buffer_.size() < kKeyBufferSize) key_buffer_.push_back(std::move(key));
     }
     input_.keys.clear();
+    for (int note : input_.midi_notes) {
+        if (midi_buffer_.size() < kMidiBufferSize) midi_buffer_.push_back(note);
+    }
+    input_.midi_notes.clear();
     if (input_.moved) {
         mouse_x_ = input_.x;
         mouse_y_ = input_.y;
@@ -103,7 +112,7 @@ void Devices::mouse_hide() {
 MousePoll Devices::mouse_poll() {
     sleep(host_.poll_pass_seconds());
     if (!mouse_present_) return {};
-    unsigned buttons = (input_.held | pressed_since_poll_) & 7u;
+    unsigned buttons = (input_.held | pressed_since_poll_) & unsigned(kAllButtons);
     pressed_since_poll_ = 0;
     return {mouse_x_, mouse_y_, static_cast<int>(buttons)};
 }
@@ -201,6 +210,7 @@ void Devices::caps_lock_off() { caps_lock_off_ = true; }
 void Devices::flush_keys() {
     pump();
     key_buffer_.clear();
+    midi_buffer_.clear();
 }
 
 std::string Devices::read_key() {
@@ -209,6 +219,15 @@ std::string Devices::read_key() {
     std::string key = std::move(key_buffer_.front());
     key_buffer_.pop_front();
     return key;
+}
+
+// --- MIDI keyboard ---
+
+std::optional<int> Devices::read_midi_note() {
+    if (midi_buffer_.empty()) return std::nullopt;
+    const int note = midi_buffer_.front();
+    midi_buffer_.pop_front();
+    return note;
 }
 
 // --- clock ---

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,8 +63,15 @@ public:
 
     // --- keyboard ---
     void caps_lock_off();
+    // Drops every key press waiting: typed, and played on a MIDI keyboard.
     void flush_keys();
     std::string read_key();  // "" when none; extended keys as "\0" + scan code
+
+    // --- MIDI keyboard ---
+    // The oldest note played and not yet read (a note-on, 0..127), without
+    // pumping: the polls and key reads gather them.
+    std::optional<int> read_midi_note();
+    void flush_midi_notes() { midi_buffer_.clear(); }
 
     // --- clock ---
     int32_t clock_seconds();   // hh*3600 + mm*60 + ss
@@ -74,7 +82,6 @@ public:
     void sleep(double seconds);
     // Program time in seconds since the start.
     double now() { return host_.seconds(); }
-    Host& host() { return host_; }
 
 private:
     void pump();  // present, then take what the host has seen
@@ -86,6 +93,7 @@ private:
     HostInput input_;
     unsigned pressed_since_poll_ = 0;
     std::deque<std::string> key_buffer_;
+    std::deque<int> midi_buffer_;
     PointerOverlay pointer_;
     bool mouse_present_ = false;
     int show_count_ = -1;

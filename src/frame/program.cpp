@@ -2,7 +2,7 @@
 
 namespace vmf {
 
-Program::Program(Host& h) : host(h), dev(h, display, trace) {
+Program::Program(Host& h) : dev(h, display, trace) {
     trace.set_clock([&h] { return h.seconds(); });
 }
 

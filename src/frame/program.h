@@ -1,6 +1,7 @@
-// Everything one run of the program owns: the display, the devices, the
-// session record, the random generator and the trace. Every screen routine
-// takes it.
+// The run's resources, handed to the screens: the display, the devices, the
+// session record, the random generator and the trace. Only the screens, the
+// waits and the flow between screens take it; drawings and rules below them
+// take the display and plain values.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,6 @@ struct Program {
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    Host& host;
     Display display;
     Trace trace;
     Devices dev;

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace vmf {
@@ -34,33 +33,8 @@ struct HostInput {
     unsigned held = 0;              // buttons down now: 1 left, 2 right, 4 middle
     unsigned pressed = 0;           // buttons that went down since the last pump
     std::vector<std::string> keys;  // keys typed since the last pump, oldest first
+    std::vector<int> midi_notes;    // MIDI note-ons (0..127) since the last pump, oldest first
     bool close_requested = false;   // the window was closed / the script ended
-};
-
-// What a host gathers between two pumps. hand_over gives it to the program:
-// the position and held buttons as they stand, the moves, presses and keys
-// since the last pump, which then start afresh.
-struct GatheredInput {
-    int x = 0;
-    int y = 0;
-    bool moved = false;
-    unsigned held = 0;
-    unsigned pressed = 0;
-    std::vector<std::string> keys;
-    bool closed = false;
-
-    void hand_over(HostInput& input) {
-        input.x = x;
-        input.y = y;
-        input.moved = moved;
-        input.held = held;
-        input.pressed = pressed;
-        for (auto& key : keys) input.keys.push_back(std::move(key));
-        input.close_requested = closed;
-        moved = false;
-        pressed = 0;
-        keys.clear();
-    }
 };
 
 class Host {

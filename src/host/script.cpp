@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+#include "host/keys.h"
+
 namespace vmf {
 
 namespace {
@@ -19,15 +21,15 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 9> kNamedKeys = {{
-    {"Enter", "\r"},
-    {"Esc", "\x1b"},
-    {"Space", " "},
-    {"Tab", "\t"},
-    {"Backspace", "\b"},
-    {"Up", std::string_view("\0H", 2)},
-    {"Down", std::string_view("\0P", 2)},
-    {"Left", std::string_view("\0K", 2)},
-    {"Right", std::string_view("\0M", 2)},
+    {"Enter", kEnterKey},
+    {"Esc", kEscKey},
+    {"Space", kSpaceKey},
+    {"Tab", kTabKey},
+    {"Backspace", kBackspaceKey},
+    {"Up", kUpKey},
+    {"Down", kDownKey},
+    {"Left", kLeftKey},
+    {"Right", kRightKey},
 }};
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
@@ -208,6 +210,16 @@ private:
                 return "the shot name " + quoted(words[1]) + " must stay inside the shots folder";
             c.action = ScriptAction::shot;
             c.text = std::string(words[1]);
+            add(c);
+            return {};
+        }
+        if (name == "midi") {
+            if (auto e = count_error(1, "one note number, 0 to 127"); !e.empty()) return e;
+            auto note = parse_coordinate(words[1]);
+            if (!note || *note < 0 || *note > 127)
+                return "'midi' needs a note number from 0 to 127, not " + quoted(words[1]);
+            c.action = ScriptAction::midi;
+            c.x = *note;
             add(c);
             return {};
         }

@@ -20,6 +20,7 @@ enum class ScriptAction {
     release,  // button
     key,      // text: the key as the program reads it ("\r", "\0H", "a", ...)
     shot,     // text: the picture's name, without ".png"
+    midi,     // x: the note a MIDI keyboard plays (0..127, a note-on)
     quit,     // the window is closed
 };
 

@@ -133,6 +133,7 @@ void ScriptHost::run(const ScriptCommand& command) {
         case ScriptAction::release: input_.held &= ~command.button; break;
         case ScriptAction::key: input_.keys.push_back(command.text); break;
         case ScriptAction::shot: take_shot(command.text); break;
+        case ScriptAction::midi: input_.midi_notes.push_back(command.x); break;
         case ScriptAction::quit: input_.closed = true; break;
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/gathered_input.h"
 #include "host/host.h"
 #include "host/picture.h"
 #include "host/script.h"

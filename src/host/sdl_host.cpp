@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "display/display.h"
+#include "host/gathered_input.h"
+#include "host/keys.h"
 #include "host/presentation.h"
 #include "host/square_wave.h"
 
@@ -43,23 +45,23 @@ double local_time_of_day() {
 std::string named_key(SDL_Keycode key) {
     switch (key) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return "\r";
-        case SDLK_ESCAPE: return "\x1b";
-        case SDLK_TAB: return "\t";
-        case SDLK_BACKSPACE: return "\b";
-        case SDLK_UP: return std::string("\0H", 2);
-        case SDLK_DOWN: return std::string("\0P", 2);
-        case SDLK_LEFT: return std::string("\0K", 2);
-        case SDLK_RIGHT: return std::string("\0M", 2);
+        case SDLK_KP_ENTER: return std::string(kEnterKey);
+        case SDLK_ESCAPE: return std::string(kEscKey);
+        case SDLK_TAB: return std::string(kTabKey);
+        case SDLK_BACKSPACE: return std::string(kBackspaceKey);
+        case SDLK_UP: return std::string(kUpKey);
+        case SDLK_DOWN: return std::string(kDownKey);
+        case SDLK_LEFT: return std::string(kLeftKey);
+        case SDLK_RIGHT: return std::string(kRightKey);
         default: return {};
     }
 }
 
 unsigned button_bit(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return 1;
-        case SDL_BUTTON_RIGHT: return 2;
-        case SDL_BUTTON_MIDDLE: return 4;
+        case SDL_BUTTON_LEFT: return kLeftButton;
+        case SDL_BUTTON_RIGHT: return kRightButton;
+        case SDL_BUTTON_MIDDLE: return kMiddleButton;
         default: return 0;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "host/keys.h"
+
 namespace vmf {
 
 void TouchGestures::point_at(int x, int y) {
@@ -11,8 +13,8 @@ void TouchGestures::point_at(int x, int y) {
 }
 
 void TouchGestures::hold() {
-    input_.held |= 1;
-    input_.pressed |= 1;
+    input_.held |= kLeftButton;
+    input_.pressed |= kLeftButton;
     state_ = State::holding;
 }
 
@@ -38,7 +40,7 @@ void TouchGestures::finger_down(int id, int x, int y, double t) {
         case State::answer_tap: state_ = State::two_fingers; break;
         case State::holding:
             // A second finger ends the hold; the gesture is over.
-            input_.held &= ~1u;
+            input_.held &= ~unsigned(kLeftButton);
             state_ = State::ignoring;
             break;
         default: break;
@@ -67,14 +69,14 @@ void TouchGestures::finger_up(int id, int x, int y, double t) {
     if (id == first_) {
         if (state_ == State::deciding) tick(t);
         switch (state_) {
-            case State::deciding: click(1); break;
+            case State::deciding: click(kLeftButton); break;
             case State::answer_tap:
                 point_at(x, y);
-                click(2);
+                click(kRightButton);
                 break;
             case State::holding:
                 point_at(x, y);
-                input_.held &= ~1u;
+                input_.held &= ~unsigned(kLeftButton);
                 state_ = State::ignoring;
                 break;
             default: break;
@@ -83,13 +85,13 @@ void TouchGestures::finger_up(int id, int x, int y, double t) {
         first_ = -1;
     }
     if (fingers_ == 0) {
-        if (state_ == State::two_fingers) click(2);  // at the first finger's place
+        if (state_ == State::two_fingers) click(kRightButton);  // at the first finger's place
         state_ = State::none;
     }
 }
 
 void TouchGestures::cancel() {
-    input_.held &= ~1u;
+    input_.held &= ~unsigned(kLeftButton);
     state_ = State::none;
     fingers_ = 0;
     first_ = -1;

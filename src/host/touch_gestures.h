@@ -6,7 +6,7 @@
 // browser; positions are in mouse units, times in seconds.
 #pragma once
 
-#include "host/host.h"
+#include "host/gathered_input.h"
 
 namespace vmf {
 

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "display/display.h"
+#include "host/gathered_input.h"
+#include "host/keys.h"
 #include "host/presentation.h"
-#include "host/script.h"
 #include "host/touch_gestures.h"
 
 namespace vmf {
@@ -22,7 +23,7 @@ enum EventKind {
     kMotion = 1,      // x, y, width, height: CSS pixels in the canvas
     kButtonDown = 2,  // x, y, width, height, button bit
     kButtonUp = 3,
-    kNamedKey = 4,  // index into kPageKeyNames
+    kNamedKey = 4,  // index into kPageKeys
     kText = 5,      // character code, Caps Lock
     kFocusLost = 6,
     kRedraw = 7,
@@ -32,10 +33,9 @@ enum EventKind {
     kTouchCancel = 11,
 };
 
-// The keys that type no text, by the names the scripts use for them; the
-// page's listener sends their index.
-constexpr const char* kPageKeyNames[] = {"Enter", "Esc",  "Tab",  "Backspace",
-                                         "Up",    "Down", "Left", "Right"};
+// The keys that type no text, in the order of the page listener's table.
+constexpr std::string_view kPageKeys[] = {kEnterKey, kEscKey,  kTabKey,  kBackspaceKey,
+                                          kUpKey,    kDownKey, kLeftKey, kRightKey};
 
 // clang-format off
 EM_JS(void, web_install, (), {
@@ -84,7 +84,7 @@ EM_JS(void, web_install, (), {
         if (document.fullscreenElement) document.exitFullscreen();
         else if (stage.requestFullscreen) stage.requestFullscreen().catch(function() {});
     }
-    var buttonBits = [1, 4, 2];
+    var buttonBits = [1, 4, 2];  // left, middle, right: the driver's bits
     canvas.addEventListener('mousemove', function(e) { push([1].concat(place(e))); });
     canvas.addEventListener('mousedown', function(e) {
         startAudio();
@@ -270,8 +270,8 @@ private:
                     break;
                 case kButtonUp: input_.held &= ~unsigned(e[5]); break;
                 case kNamedKey:
-                    if (e[1] >= 0 && e[1] < int(std::size(kPageKeyNames)))
-                        input_.keys.push_back(script_key(kPageKeyNames[e[1]]));
+                    if (e[1] >= 0 && e[1] < int(std::size(kPageKeys)))
+                        input_.keys.emplace_back(kPageKeys[e[1]]);
                     break;
                 case kText: {
                     // The program turns Caps Lock off: letters come as Shift alone makes them.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/idle.h"
+#include "host/keys.h"
 #include "saver/saver_note.h"
 
 namespace vmf {
@@ -12,7 +13,6 @@ namespace vmf {
 namespace {
 
 constexpr int kMoveTolerance = 10;  // mouse units, in x or in y, between two checks
-constexpr const char* kEscKey = "\x1b";
 
 // Keeps the pointer off the figures while the saver runs, and gives the
 // interrupted screen's show count back unchanged.
@@ -67,6 +67,14 @@ ScreenId run_screen_saver(Program& p) {
         draw_saver_note(p.display, x, y, 32 * ramp - 1, kind);
         p.dev.pause_counts(pause, p.state.delay_unit);
     }
+    // Mended: the press, the move or the Esc that wakes the saver only wakes
+    // it. A button still held would reach the screen that comes back as a
+    // click there (a right button answering the new card, a left one on EXIT
+    // or PLAY), and keys typed meanwhile would be read by it; so the buttons
+    // held at the wake are waited out with the saver still showing, and the
+    // keys typed while it ran are dropped, as on the main help page.
+    while (p.state.mouse_buttons != 0) poll_mouse(p);
+    p.dev.flush_keys();
     return screen_after_saver(p.state.current_screen);
 }
 

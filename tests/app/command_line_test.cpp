@@ -20,14 +20,17 @@ using Result = test::Invocation;
 struct Invocation : ::testing::Test, test::ProgramFolder {};
 
 TEST_F(Invocation, HelpAndVersionGoToStandardOutput) {
-    for (const char* option : {"--help", "--version"}) {
+    for (const char* option : {"--help", "--version", "-h", "-V"}) {
         Result r = run(option);
         EXPECT_EQ(r.status, 0) << option;
         EXPECT_NE(r.out, "") << option;
         EXPECT_EQ(r.err, "") << option;
     }
     EXPECT_NE(run("--help").out.find("--script FILE"), std::string::npos);
-    EXPECT_NE(run("--version").out.find(FLASHCARDS_VERSION), std::string::npos);
+    EXPECT_EQ(run("-h").out, run("--help").out);
+    EXPECT_EQ(run("-V").out, run("--version").out);
+    EXPECT_EQ(run("-V").out.rfind("flashcards 3.0.0\n", 0), 0u) << run("-V").out;
+    EXPECT_EQ(run("T30 -h").status, 0) << "-h does not start the program";
 }
 
 TEST_F(Invocation, BadInvocationsGiveOneLineAndStatus2WithNothingRun) {

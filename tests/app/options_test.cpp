@@ -23,6 +23,15 @@ TEST(Options, GoodCommandLines) {
          "nothing: a window"},
         {{"--help"}, [](const Options& o) { return o.help; }, "help"},
         {{"--version"}, [](const Options& o) { return o.version; }, "version"},
+        {{"-h"}, [](const Options& o) { return o.help && o.command_tail.empty(); }, "-h"},
+        {{"-V"}, [](const Options& o) { return o.version && o.command_tail.empty(); }, "-V"},
+        {{"T30", "-V"}, [](const Options& o) { return o.version; }, "-V after a tail word"},
+        {{"--", "-h", "-V"},
+         [](const Options& o) { return !o.help && !o.version && o.command_tail == "-h -V"; },
+         "after -- the short forms are tail words"},
+        {{"-H", "-v"},
+         [](const Options& o) { return !o.help && !o.version && o.command_tail == "-H -v"; },
+         "only -h and -V, as written"},
         {{"--fullscreen"}, [](const Options& o) { return o.fullscreen; }, "full screen"},
         {{"--seed", "42"}, [](const Options& o) { return o.seed == 42u; }, "seed"},
         {{"--seed=42"}, [](const Options& o) { return o.seed == 42u; }, "seed with ="},
@@ -106,7 +115,12 @@ TEST(Options, BadCommandLinesNameTheProblem) {
 TEST(Options, HelpAndVersionSayWhatTheyShould) {
     EXPECT_NE(usage_text().find("--headless"), std::string::npos);
     EXPECT_NE(usage_text().find("T30"), std::string::npos);
-    EXPECT_NE(version_text().find(FLASHCARDS_VERSION), std::string::npos);
+    const std::string version = version_text();
+    EXPECT_EQ(version.substr(0, version.find('\n')), "flashcards 3.0.0")
+        << "the program's name and version on the first line, as GNU programs print them";
+    EXPECT_EQ(version.substr(version.find('\n') + 1), "VORELLA'S MUSIC FLASHCARDS\n");
+    EXPECT_NE(usage_text().find("-h, --help"), std::string::npos);
+    EXPECT_NE(usage_text().find("-V, --version"), std::string::npos);
 }
 
 }  // namespace

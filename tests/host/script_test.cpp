@@ -37,6 +37,9 @@ TEST(ScriptParse, GoodLines) {
         {"key Right", ScriptAction::key, 0, 0, 0, std::string("\0M", 2)},
         {"shot card-1", ScriptAction::shot, 0, 0, 0, "card-1"},
         {"shot a.b", ScriptAction::shot, 0, 0, 0, "a.b"},
+        {"midi 0", ScriptAction::midi, 0, 0, 0, ""},
+        {"midi 61", ScriptAction::midi, 61, 0, 0, ""},
+        {"midi 127", ScriptAction::midi, 127, 0, 0, ""},
     };
     for (const Case& c : cases) {
         ScriptParse parsed = parse_script(c.line);
@@ -78,6 +81,11 @@ TEST(ScriptParse, BadLinesNameTheirLineNumber) {
         {"click both 10 10", "line 1: unknown button 'both' (left, right or middle)"},
         {"key", "line 1: 'key' takes one key"},
         {"key Home", "line 1: unknown key 'Home'"},
+        {"midi", "line 1: 'midi' takes one note number, 0 to 127"},
+        {"midi 60 64", "line 1: 'midi' takes one note number, 0 to 127"},
+        {"midi 128", "line 1: 'midi' needs a note number from 0 to 127, not '128'"},
+        {"midi -1", "line 1: 'midi' needs a note number from 0 to 127, not '-1'"},
+        {"midi C4", "line 1: 'midi' needs a note number from 0 to 127, not 'C4'"},
         {"key a b", "line 1: 'key' takes one key"},
         {"shot", "line 1: 'shot' takes one name"},
         {"shot ../up", "line 1: the shot name '../up' must stay inside the shots folder"},

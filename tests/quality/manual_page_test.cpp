@@ -33,9 +33,18 @@ TEST(ManualPage, ListsEveryOptionOfHelpAndNoOther) {
     const auto in_help = options_in(usage_text(), std::regex(R"(--([a-z][a-z-]*))"));
     // In the page an option is written \-\-name, its inner dashes as \-.
     std::string plain = std::regex_replace(page, std::regex(R"(\\-)"), "-");
-    const auto in_page =
-        options_in(plain, std::regex(R"(^\.(?:B|BI) --([a-z][a-z-]*))", std::regex::multiline));
+    const auto in_page = options_in(
+        plain,
+        std::regex(R"(^\.(?:B|BI) (?:-[a-zA-Z], )?--([a-z][a-z-]*))", std::regex::multiline));
     EXPECT_EQ(in_page, in_help);
+    // The short forms too, each beside its long one.
+    for (const char* pair : {"-h, --help", "-V, --version"}) {
+        EXPECT_NE(usage_text().find(pair), std::string::npos) << pair;
+        EXPECT_NE(plain.find(std::string(".B ") + pair + "\n"), std::string::npos) << pair;
+    }
+    // The version the page names is the one the program prints.
+    const std::string version = version_text();
+    EXPECT_NE(plain.find('"' + version.substr(0, version.find('\n')) + '"'), std::string::npos);
     for (const std::string& option : in_help) {
         OptionsParse parsed = parse_options({"--" + option, "1"});
         EXPECT_EQ(parsed.error.find("unknown option"), std::string::npos) << option;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/range/range_test_support.h"
 #include "support/headless.h"
 
 namespace vmf {
@@ -185,6 +186,83 @@ TEST(SaverReturn, WithoutAMouseEscEndsItAndIsUsedUp) {
     EXPECT_EQ(run.screen_names(), expected);
     ASSERT_EQ(run.events("end").size(), 1u);
     EXPECT_LT(run.events("end")[0]["t"].get<double>(), 3.6) << "the second Esc ends the program";
+}
+
+// What wakes the saver only wakes it: a button held at the wake is waited out
+// before the screen comes back, and keys typed while the saver ran are
+// dropped. Delay 2 s; practice starts at 0.3 s, the saver at about 3.7 s.
+TEST(SaverWake, ARightPressThatEndsItDoesNotAnswerTheNewCard) {
+    HeadlessRun run = run_headless(
+        "wait 0.3\nkey Enter\nwait 0.3\nmove 100 10\nwait 4\npress right\nwait 0.5\n"
+        "release right\nwait 1\nquit",
+        {"T2", "--seed", "4"});
+    EXPECT_EQ(run.exit_status, 0);
+    const std::vector<std::string> expected = {"opening", "flashcard", "saver", "flashcard"};
+    EXPECT_EQ(run.screen_names(), expected);
+    EXPECT_TRUE(run.events("judge").empty()) << "the new card was answered by the wake";
+    const auto screens = run.events("screen");
+    ASSERT_EQ(screens.size(), 4u);
+    EXPECT_GE(screens[3]["t"].get<double>(), 5.1) << "the card comes once the button is up";
+}
+
+TEST(SaverWake, ALeftPressOverExitDoesNotEndPractice) {
+    HeadlessRun run = run_headless(
+        "wait 0.3\nkey Enter\nwait 0.3\nmove 40 187\nwait 4\npress left\nwait 0.5\n"
+        "release left\nwait 1\nquit",
+        {"T2", "--seed", "4"});
+    EXPECT_EQ(run.exit_status, 0);
+    const std::vector<std::string> expected = {"opening", "flashcard", "saver", "flashcard"};
+    EXPECT_EQ(run.screen_names(), expected);
+}
+
+// In play mode a left click on the staff plays its tone.
+TEST(SaverWake, ALeftPressOverPlayDoesNotSwitchPlayMode) {
+    HeadlessRun run = run_headless(
+        "wait 0.3\nkey Enter\nwait 0.3\nmove 200 187\nwait 4\npress left\nwait 0.5\n"
+        "release left\nwait 0.5\nclick left 300 100\nwait 1\nquit",
+        {"T2", "--seed", "4"});
+    EXPECT_EQ(run.exit_status, 0);
+    const std::vector<std::string> expected = {"opening", "flashcard", "saver", "flashcard"};
+    EXPECT_EQ(run.screen_names(), expected);
+    EXPECT_TRUE(run.events("tone").empty()) << "play mode was switched on by the wake";
+}
+
+// Keys typed with the move that ends the saver: the first is read by the
+// saver's own check, the rest would be read by the opening screen. Practice
+// begins with the choices of a run without them.
+TEST(SaverWake, DigitsTypedWhileItRunsDoNotSetTheLimit) {
+    const std::string after = "move 300 200\nwait 0.5\nkey Enter\nwait 1\nquit";
+    HeadlessRun typed = run_headless("wait 3.5\nkey 2\nkey 3\nkey 4\n" + after, {"T2"});
+    HeadlessRun untyped = run_headless("wait 3.5\n" + after, {"T2"});
+    EXPECT_EQ(typed.exit_status, 0);
+    const std::vector<std::string> expected = {"opening", "saver", "opening", "flashcard"};
+    EXPECT_EQ(typed.screen_names(), expected);
+    const auto practice = typed.events("practice");
+    const auto plain = untyped.events("practice");
+    ASSERT_EQ(practice.size(), 1u);
+    ASSERT_EQ(plain.size(), 1u);
+    for (const char* field : {"accidental_choices", "limit_marker"}) {
+        EXPECT_EQ(practice[0][field], plain[0][field]) << field;
+    }
+}
+
+// A key on the opening screen (Enter too) puts back the clef's own range; a
+// range chosen on the note range screen must survive an Esc that ends the
+// saver and a key typed with it, and BEGIN starts practice with it.
+TEST(SaverWake, EscThenAKeyDoesNotResetAChosenNoteRange) {
+    std::string script = "wait 0.5\nclick left 340 270\nwait 0.5\n";
+    script += "click left " + test::str(test::low_grip_x(19)) + " 140\nclick left " +
+              test::str(test::low_drag_x(12)) + " 140\nwait 0.2\n";
+    script +=
+        "click left 540 188\nwait 3\nkey Esc\nkey x\nwait 0.5\nclick left 40 325\nwait 1\nquit";
+    HeadlessRun run = run_headless(script, {"T2", "--seed", "3"});
+    EXPECT_EQ(run.exit_status, 0);
+    const std::vector<std::string> expected = {"opening", "note_range", "opening",
+                                               "saver",   "opening",    "flashcard"};
+    EXPECT_EQ(run.screen_names(), expected);
+    const auto practice = run.events("practice");
+    ASSERT_EQ(practice.size(), 1u);
+    EXPECT_EQ(practice[0]["note_range"], nlohmann::json::array({1, 12}));
 }
 
 // Hours of saver cycles: the dispatcher enters every screen from its own loop,

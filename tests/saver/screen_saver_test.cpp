@@ -93,7 +93,7 @@ TEST_F(ScreenSaver, EscEndsItAndOtherKeysAreConsumedOnePerCheck) {
     SaverRun r = run();
     EXPECT_EQ(r.figures, 3) << "one figure after each of the three other keys";
     EXPECT_EQ(p.display.mode(), DisplayMode::low256) << "the caller sets the next mode";
-    EXPECT_EQ(p.dev.read_key(), "b") << "keys after Esc stay for the next screen";
+    EXPECT_EQ(p.dev.read_key(), "") << "keys typed while it ran are not left for the next screen";
 }
 
 TEST_F(ScreenSaver, ItKeepsDrawingUntilThePlayerIsActive) {
@@ -105,36 +105,63 @@ TEST_F(ScreenSaver, ItKeepsDrawingUntilThePlayerIsActive) {
 
 TEST_F(ScreenSaver, AButtonHeldAtTheStartEndsItBeforeAnyFigure) {
     host.held = 1;
-    EXPECT_EQ(run().figures, 0);
+    at(0.3, [](TimedHost& h) { h.held = 0; });
+    SaverRun r = run();
+    EXPECT_EQ(r.figures, 0);
+    EXPECT_GE(r.ended_at, 0.3) << "the screen comes back once the button is up";
 }
 
-// A run of the saver that a button ends at 0.1 s (an Esc at 1 s stops it anyway).
-double seconds_until_a_button_ends_it(unsigned held, unsigned pressed) {
+// A run of the saver that a button wakes at 0.1 s and that is let go at 0.6 s
+// (an Esc at 1 s stops it anyway).
+struct ButtonWake {
+    int figures;      // drawn before the wake
+    double returned;  // when the saver gave the screen back
+};
+
+ButtonWake wake_by_button(unsigned held, unsigned pressed) {
     TimedHost h;
     Program q(h);
     q.dev.mouse_reset();
+    q.random.seed(kSeed);
     q.state.delay_unit = 1000;
     const double start = h.now;
     h.at(start + 0.1, [=](TimedHost& t) {
         t.held = held;
         t.pressed = pressed;
     });
+    h.at(start + 0.6, [](TimedHost& t) { t.held = 0; });
     h.at(start + 1.0, [](TimedHost& t) { t.keys.push_back("\x1b"); });
     run_screen_saver(q);
-    return h.now - start;
+    return {figures_drawn(q.random), h.now - start};
 }
 
-TEST(ScreenSaverButtons, AnyButtonHeldEndsIt) {
+TEST(ScreenSaverButtons, AnyButtonHeldEndsItAndIsWaitedOut) {
+    const double figures_by_then = 0.1 / kCheckSeconds;
     for (unsigned held : {1u, 2u, 4u, 3u, 7u}) {
-        EXPECT_NEAR(seconds_until_a_button_ends_it(held, 0), 0.1, kCheckSeconds + 0.001) << held;
+        const ButtonWake w = wake_by_button(held, 0);
+        EXPECT_NEAR(w.figures, figures_by_then, 1.0) << held;
+        EXPECT_GE(w.returned, 0.6) << held << ": back while the button was still down";
+        EXPECT_LT(w.returned, 0.61) << held;
     }
 }
 
-// A click pressed and released between two checks. The devices forget a press
-// seen by the key read or the pause pump before the next poll, so this one is
-// off until they keep it for the poll.
+// A click pressed and released between two checks: the devices keep the press
+// for the next poll, and nothing is left to wait out.
 TEST(ScreenSaverButtons, AClickOverBetweenTwoChecksEndsIt) {
-    EXPECT_NEAR(seconds_until_a_button_ends_it(0, 1), 0.1, kCheckSeconds + 0.001);
+    const ButtonWake w = wake_by_button(0, 1);
+    EXPECT_NEAR(w.figures, 0.1 / kCheckSeconds, 1.0);
+    EXPECT_LT(w.returned, 0.1 + kCheckSeconds + 0.001);
+}
+
+// Keys typed after the wake, while the button that woke it is still down,
+// are dropped with the rest.
+TEST_F(ScreenSaver, KeysTypedWhileTheWakingButtonIsHeldAreDropped) {
+    at(0.1, [](TimedHost& h) { h.held = h.pressed = 2; });
+    at(0.2, [](TimedHost& h) { h.keys = {"2", "x"}; });
+    at(0.3, [](TimedHost& h) { h.held = 0; });
+    SaverRun r = run();
+    EXPECT_GE(r.ended_at, 0.3);
+    EXPECT_EQ(p.dev.read_key(), "");
 }
 
 // Moves between two checks: more than 10 units in x or in y ends the saver.

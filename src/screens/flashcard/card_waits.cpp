@@ -1,8 +1,10 @@
 #include "screens/flashcard/card_waits.h"
 
+#include <optional>
 #include <string>
 
 #include "frame/idle.h"
+#include "music/played_note.h"
 #include "music/staff_tone.h"
 #include "screens/flashcard/faces.h"
 #include "screens/flashcard/hit_test.h"
@@ -17,6 +19,23 @@ constexpr int kAnswerMoveThreshold = 5;
 constexpr int kSilentPanelTop = 179;
 constexpr int kSilentPanelRight = 169;
 constexpr Tone kMiddleBeep{440, 2};
+constexpr int16_t kPlayedNoteTicks = 4;  // as long as a tone of the staff
+
+// A key played on a MIDI keyboard answers as a right click on the cell that
+// names it in the card's key.
+void answer_played_note(Program& p, int note) {
+    SessionState& s = p.state;
+    const SpelledPitch name = spell_played_note(note, s.card_key_kind, s.card_sharps, s.card_flats);
+    s.clicked_letter = std::string(1, name.letter);
+    s.clicked_accidental = std::string(1, name.accidental);
+    judge_answer(p, AnswerBy::midi(note));
+}
+
+// In play mode a key played sounds its own pitch.
+void sound_played_note(Program& p, int note) {
+    p.state.tone = {played_note_hz(note), kPlayedNoteTicks};
+    p.dev.play_tone(p.state.tone);
+}
 
 }  // namespace
 
@@ -38,14 +57,27 @@ ClickEvent wait_for_card_input(Program& p) {
         // Idle until a button goes down. A waiting key ends the wait here as
         // well: without a mouse no button ever comes, and the keyboard alone
         // must still answer, hint and leave.
+        // A key played on a MIDI keyboard does the same.
         std::string key;
+        std::optional<int> note;
         while (s.mouse_buttons == 0) {
             idle_step(p, kCardMoveThreshold);
             if (s.mouse_buttons != 0) break;
             key = p.dev.read_key();
             if (!key.empty()) break;
+            note = p.dev.read_midi_note();
+            if (note) break;
         }
         button_was_down = s.mouse_buttons != 0;
+
+        if (note) {
+            if (s.play_mode == -1) {
+                sound_played_note(p, *note);
+                continue;  // handled like a click: the idle timer starts again
+            }
+            answer_played_note(p, *note);
+            return ClickEvent::right_click;
+        }
 
         if (s.mouse_buttons == kRightButton) {
             p.dev.mouse_hide();
@@ -81,7 +113,9 @@ ClickEvent wait_for_card_input(Program& p) {
 
 void wait_after_answer(Program& p) {
     SessionState& s = p.state;
-    (void)p.dev.read_key();  // a key typed during the face is not an answer to the next card
+    // A key typed or played during the face is not an answer to the next card.
+    (void)p.dev.read_key();
+    p.dev.flush_midi_notes();
     s.current_screen = answer_shown_screen;
     poll_mouse(p);
     s.pointer_sum = static_cast<int16_t>(s.mouse_x + s.mouse_y);
@@ -92,6 +126,7 @@ void wait_after_answer(Program& p) {
         s.mouse_buttons = 0;
         idle_step(p, kAnswerMoveThreshold);
         if (!p.dev.read_key().empty()) s.mouse_buttons = kLeftButton;
+        if (p.dev.read_midi_note()) s.mouse_buttons = kLeftButton;
     } while (s.mouse_buttons == 0 || s.mouse_buttons == kRightButton);
     p.display.clear_screen();
 }

@@ -2,19 +2,21 @@
 #pragma once
 
 #include "frame/program.h"
+#include "host/keys.h"
 
 namespace vmf {
-
-inline constexpr const char* kEscKey = "\x1b";
 
 // Waits for a right click (judged here when it hit the answer row), a click
 // on EXIT or a key; left clicks, the middle button and the command boxes are
 // handled on the way. A key ends it at any moment, with or without a mouse.
-// Ends with last_key holding the key, or "" after a click.
+// A key played on a MIDI keyboard answers as a right click on the cell that
+// names it (in play mode it sounds instead). Ends with last_key holding the
+// key, or "" after a click or a played answer.
 ClickEvent wait_for_card_input(Program& p);
 
-// With the answer shown: drops one waiting key, then waits for any button
-// state but none or the right button alone, or for a key; clears the screen.
+// With the answer shown: drops one waiting key and the notes played so far,
+// then waits for any button state but none or the right button alone, for a
+// key or a played note; clears the screen.
 void wait_after_answer(Program& p);
 
 }  // namespace vmf

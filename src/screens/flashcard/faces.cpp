@@ -109,11 +109,18 @@ bool answer_is_right(const SessionState& s) {
     return s.clicked_letter == s.card_letter && s.clicked_accidental == s.card_accidental;
 }
 
-void judge_answer(Program& p) {
+void judge_answer(Program& p, const AnswerBy& by) {
     const bool right = answer_is_right(p.state);
-    p.trace.emit("judge", {{"right", right},
-                           {"letter", p.state.clicked_letter},
-                           {"accidental", p.state.clicked_accidental}});
+    nlohmann::ordered_json fields = {{"right", right},
+                                     {"letter", p.state.clicked_letter},
+                                     {"accidental", p.state.clicked_accidental}};
+    if (by.device == AnswerBy::Device::midi) {
+        fields["by"] = "midi";
+        fields["midi"] = by.midi_note;
+    } else {
+        fields["by"] = "mouse";
+    }
+    p.trace.emit("judge", std::move(fields));
     if (right) {
         draw_happy_face(p);
     } else {

@@ -10,8 +10,20 @@ namespace vmf {
 // no enharmonic twins.
 bool answer_is_right(const SessionState& s);
 
-// Judges the clicked cell against the card and draws the face.
-void judge_answer(Program& p);
+// Who gave an answer: a right click on the answer row, or a key played on a
+// MIDI keyboard (its note number is kept, as the cells leave the octave out).
+struct AnswerBy {
+    enum class Device { mouse, midi };
+    Device device = Device::mouse;
+    int midi_note = 0;
+
+    static AnswerBy mouse() { return {}; }
+    static AnswerBy midi(int note) { return {Device::midi, note}; }
+};
+
+// Judges the answered cell (clicked_letter, clicked_accidental) against the
+// card and draws the face. Every answer, clicked or played, comes this way.
+void judge_answer(Program& p, const AnswerBy& by = AnswerBy::mouse());
 
 // The faces, centred on the note head.
 void draw_happy_face(Program& p);  // ends with both eyes open

@@ -4,14 +4,10 @@
 #include <string_view>
 
 #include "frame/program.h"
+#include "host/keys.h"
 #include "screens/flashcard/answer_boxes.h"
 
 namespace vmf {
-
-// Button values as the waits compare them.
-inline constexpr int kLeftButton = 1;
-inline constexpr int kRightButton = 2;
-inline constexpr int kMiddleButton = 4;
 
 // What lies under a pointer position (mouse units: two per pixel across).
 struct ClickTarget {

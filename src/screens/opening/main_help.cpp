@@ -1,6 +1,7 @@
 #include "screens/opening/main_help.h"
 
 #include "frame/idle.h"
+#include "host/keys.h"
 
 namespace vmf {
 
@@ -82,7 +83,7 @@ ScreenId run_main_help(Program& p) {
     s.mouse_buttons = 0;
     while (s.mouse_buttons == 0) {
         poll_mouse(p);
-        if (!p.dev.read_key().empty()) s.mouse_buttons = 1;
+        if (!p.dev.read_key().empty()) s.mouse_buttons = kLeftButton;
     }
     return ScreenId::opening;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frame/start_up.h"
+#include "host/keys.h"
 
 namespace vmf {
 
@@ -81,24 +82,24 @@ std::optional<ScreenId> apply_opening_key(SessionState& s, char key) {
         s.limit_marker = std::string(1, key);
     } else if (key == '8') {
         no_limit(s);
-    } else if (key == 'P') {  // Down
+    } else if (key == kDownScanCode) {
         s.selection_index = s.selection_index == 12 ? 1 : s.selection_index + 1;
         no_limit(s);
-    } else if (key == 'H') {  // Up
+    } else if (key == kUpScanCode) {
         s.selection_index = s.selection_index == 1 ? 12 : s.selection_index - 1;
         no_limit(s);
-    } else if (key == 'M') {  // Right
+    } else if (key == kRightScanCode) {
         s.accidental_choices = s.accidental_choices == 8 ? 1 : s.accidental_choices + 1;
         s.limit_marker = limit_digit(s.accidental_choices);
-    } else if (key == 'K') {  // Left
+    } else if (key == kLeftScanCode) {
         s.accidental_choices = s.accidental_choices == 1 ? 8 : s.accidental_choices - 1;
         s.limit_marker = limit_digit(s.accidental_choices);
     }
     s.key_family = (s.selection_index - 1) % 4;
     s.clef_mode = (s.selection_index - 1) / 4;
     apply_clef_default_range(s);
-    if (key == '\x1b') return ScreenId::end;
-    if (key == '\r') return ScreenId::practice;
+    if (key == kEscKey[0]) return ScreenId::end;
+    if (key == kEnterKey[0]) return ScreenId::practice;
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "screens/opening/opening_screen.h"
 
 #include "frame/idle.h"
+#include "host/keys.h"
 #include "screens/opening/opening_draw.h"
 #include "screens/opening/opening_rules.h"
 
@@ -59,7 +60,7 @@ ScreenId run_opening_screen(Program& p) {
         // screen back from its start with every choice kept.
         idle_step(p, kMovementThreshold);
         std::optional<ScreenId> next;
-        if (p.state.mouse_buttons == 1) {
+        if (p.state.mouse_buttons == kLeftButton) {
             next = handle_opening_click(p, p.state.mouse_x, p.state.mouse_y);
         } else {
             next = handle_opening_key(p, p.dev.read_key());

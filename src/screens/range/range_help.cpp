@@ -3,6 +3,7 @@
 #include <span>
 
 #include "frame/idle.h"
+#include "host/keys.h"
 #include "screens/range/range_help_pages.h"
 #include "screens/range/range_input.h"
 
@@ -29,7 +30,7 @@ int wait_for_button_or_key(Program& p) {
     SessionState& s = p.state;
     do {
         poll_mouse(p);
-        if (!p.dev.read_key().empty()) s.mouse_buttons = 1;
+        if (!p.dev.read_key().empty()) s.mouse_buttons = kLeftButton;
     } while (s.mouse_buttons == 0);
     return s.mouse_buttons;
 }
@@ -47,7 +48,7 @@ ScreenId run_range_help(Program& p) {
         draw_help_page(p, kRangeHelpPage2);
         int choice = wait_for_button_or_key(p);
         wait_for_button_release(p);
-        if (choice == 1) return ScreenId::note_range;  // left alone, or a key
+        if (choice == kLeftButton) return ScreenId::note_range;  // left alone, or a key
     }
 }
 

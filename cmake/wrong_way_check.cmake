@@ -1,0 +1,25 @@
+# Builds each wrong-way target (cmake/rooms.cmake) and fails unless every one
+# fails to compile for the one reason expected: its header is out of sight.
+#   cmake -DBUILD_DIR=<build tree> -DCASES=<target>=<header>,... -P wrong_way_check.cmake
+string(REPLACE "," ";" cases "${CASES}")
+set(faults 0)
+foreach(case IN LISTS cases)
+    string(REPLACE "=" ";" pair "${case}")
+    list(GET pair 0 target)
+    list(GET pair 1 header)
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    string(REPLACE "." "\\." pattern "${header}")
+    if(status EQUAL 0)
+        message(SEVERE_ERROR "${target}: including ${header} built, but its room may not use it")
+        math(EXPR faults "${faults} + 1")
+    elseif(NOT out MATCHES "${pattern}'?:? (No such file or directory|file not found)")
+        message(SEVERE_ERROR "${target}: failed, but not for want of ${header}:\n${out}")
+        math(EXPR faults "${faults} + 1")
+    else()
+        message(STATUS "${target}: ${header} is out of sight, as it should be")
+    endif()
+endforeach()
+if(faults GREATER 0)
+    message(FATAL_ERROR "${faults} wrong-way include(s) not refused")
+endif()

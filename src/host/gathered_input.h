@@ -1,0 +1,42 @@
+// The input a host gathers from its own events between two pumps; only the
+// hosts include it.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/host.h"
+
+namespace vmf {
+
+// What a host gathers between two pumps. hand_over gives it to the program:
+// the position and held buttons as they stand, the moves, presses and keys
+// since the last pump, which then start afresh.
+struct GatheredInput {
+    int x = 0;
+    int y = 0;
+    bool moved = false;
+    unsigned held = 0;
+    unsigned pressed = 0;
+    std::vector<std::string> keys;
+    std::vector<int> midi_notes;
+    bool closed = false;
+
+    void hand_over(HostInput& input) {
+        input.x = x;
+        input.y = y;
+        input.moved = moved;
+        input.held = held;
+        input.pressed = pressed;
+        for (auto& key : keys) input.keys.push_back(std::move(key));
+        input.midi_notes.insert(input.midi_notes.end(), midi_notes.begin(), midi_notes.end());
+        input.close_requested = closed;
+        moved = false;
+        pressed = 0;
+        keys.clear();
+        midi_notes.clear();
+    }
+};
+
+}  // namespace vmf
