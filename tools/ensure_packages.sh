@@ -28,7 +28,7 @@ ensure_packages() {
     "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
+BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev
                 nlohmann-json3-dev console-setup-linux)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev)
 # The web edition (emscripten, its JavaScript optimizer's acorn, the Debian

@@ -110,7 +110,8 @@ void Devices::mouse_hide() {
 }
 
 MousePoll Devices::mouse_poll() {
-    sleep(host_.poll_pass_seconds());
+    host_.rest(host_.poll_pass_seconds());
+    pump();
     if (!mouse_present_) return {};
     unsigned buttons = (input_.held | pressed_since_poll_) & unsigned(kAllButtons);
     pressed_since_poll_ = 0;

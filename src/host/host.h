@@ -48,6 +48,9 @@ public:
     virtual void pump(HostInput& input) = 0;
     // Let time pass, still handling window events (and, headless, script commands).
     virtual void sleep(double seconds) = 0;
+    // One poll pass of a wait: like sleep, but a window may end it as soon as
+    // input arrives (the script host's passes are plain sleeps).
+    virtual void rest(double seconds) { sleep(seconds); }
     // Seconds of program time since the start (monotonic).
     virtual double seconds() = 0;
     // Local time of day at program time 0, in seconds since midnight.

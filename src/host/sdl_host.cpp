@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,9 +15,11 @@
 #include <vector>
 
 #include "display/display.h"
-#include "host/gathered_input.h"
-#include "host/keys.h"
+#include "host/input_translation.h"
 #include "host/presentation.h"
+#include "host/sdl_events.h"
+#include "host/sdl_icon.h"
+#include "host/sdl_x11.h"
 #include "host/square_wave.h"
 
 namespace vmf {
@@ -25,8 +30,17 @@ constexpr const char* kTitle = "VORELLA'S MUSIC FLASHCARDS";
 constexpr int kSampleRate = 44100;
 // How often the window system's events are gathered while the program polls.
 constexpr std::chrono::milliseconds kEventInterval{4};
-// Longer than the synthesizer's fade-out and the device's buffer.
-constexpr std::chrono::milliseconds kAudioRestDelay{200};
+// The sound device is closed after this long without a tone, so a silent
+// program has no audio thread running.
+constexpr std::chrono::milliseconds kAudioCloseDelay{1000};
+// Samples per buffer: about 23 ms, enough that a busy machine does not leave
+// holes in a tone.
+constexpr Uint16 kAudioSamples = 1024;
+// One tick of the clock: a poll pass that merely waits rests this long at most.
+constexpr double kTickSeconds = 65536.0 / 1193182.0;
+// A pass in which the picture changed (a drawing in progress, the screen
+// saver's figures) rests no longer than this.
+constexpr double kDrawingPassSeconds = 0.010;
 
 using Clock = std::chrono::steady_clock;
 
@@ -41,29 +55,43 @@ double local_time_of_day() {
            std::clamp(fraction, 0.0, 0.999);
 }
 
-// The key as the program reads it, for keys that give no text.
-std::string named_key(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return std::string(kEnterKey);
-        case SDLK_ESCAPE: return std::string(kEscKey);
-        case SDLK_TAB: return std::string(kTabKey);
-        case SDLK_BACKSPACE: return std::string(kBackspaceKey);
-        case SDLK_UP: return std::string(kUpKey);
-        case SDLK_DOWN: return std::string(kDownKey);
-        case SDLK_LEFT: return std::string(kLeftKey);
-        case SDLK_RIGHT: return std::string(kRightKey);
-        default: return {};
+// Keeps what libraries print while they start (the sound and window systems'
+// own complaints about a missing device or runtime folder) off standard error,
+// whose one line, if something fails, is the program's own.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
     }
-}
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
 
-unsigned button_bit(Uint8 button) {
-    switch (button) {
-        case SDL_BUTTON_LEFT: return kLeftButton;
-        case SDL_BUTTON_RIGHT: return kRightButton;
-        case SDL_BUTTON_MIDDLE: return kMiddleButton;
-        default: return 0;
-    }
+private:
+    int saved_;
+};
+
+// True for OpenGL drawn by the processor (Mesa's llvmpipe, softpipe, swrast):
+// SDL's own software renderer costs a fraction of it.
+bool software_opengl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get_string) return true;
+    const unsigned char* name = get_string(0x1F01);  // GL_RENDERER
+    if (!name) return true;
+    std::string text(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast"})
+        if (text.find(soft) != std::string::npos) return true;
+    return false;
 }
 
 class SdlHost final : public Host {
@@ -74,7 +102,10 @@ public:
     }
 
     ~SdlHost() override {
-        if (audio_) SDL_CloseAudioDevice(audio_);
+        close_audio();
+        // A window destroyed from outside cannot be hidden: SDL would wait for
+        // its unmapping for ever. The connection goes with the process.
+        if (window_destroyed()) return;
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -84,6 +115,7 @@ public:
     bool open(std::string& error) {
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        QuietStandardError quiet;
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("cannot open a window (") + SDL_GetError() +
                     "); to run without one, use --headless --script FILE";
@@ -104,25 +136,43 @@ public:
         }
         SDL_Rect usable{0, 0, 1024, 768};
         SDL_GetDisplayUsableBounds(0, &usable);
-        int h = usable.h * 4 / 5;
-        int w = h * 4 / 3;
-        if (w > usable.w * 9 / 10) {
-            w = usable.w * 9 / 10;
-            h = w * 3 / 4;
-        }
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        WindowSize size = opening_window_size(usable.w, usable.h);
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
         if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(w, 320), std::max(h, 240), flags);
-        if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (window_ && !renderer_)
+        auto create = [&] {
+            window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       size.w, size.h, flags);
+        };
+        create();
+        // OpenGL drawn by the processor costs many times what SDL's own
+        // software renderer does, with its window surface kept off OpenGL. Where
+        // the window system can have no graphics card, OpenGL is not even loaded
+        // (its software rasterizer would stay in memory); elsewhere the
+        // renderer is asked for its name.
+        bool software = window_ && !graphics_card_possible(window_);
+        if (window_ && !software) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+            software = !renderer_ || software_opengl(renderer_);
+            if (software) {
+                if (renderer_) SDL_DestroyRenderer(renderer_);
+                renderer_ = nullptr;
+                SDL_DestroyWindow(window_);
+                create();
+            }
+        }
+        if (window_ && software) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
         if (!window_ || !renderer_) {
             error = std::string("cannot open a window (") + SDL_GetError() +
                     "); to run without one, use --headless --script FILE";
             return false;
         }
-        SDL_SetWindowMinimumSize(window_, 320, 240);
+        SDL_SetWindowMinimumSize(window_, kSmallestWindow.w, kSmallestWindow.h);
+        set_icon();
+        watch_window_destruction(window_);
+        SDL_ShowWindow(window_);
         SDL_DisplayMode mode;
         if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) ==
                 0 &&
@@ -130,7 +180,6 @@ public:
             refresh_seconds_ = 1.0 / mode.refresh_rate;
         }
         SDL_StartTextInput();
-        open_audio();
         return true;
     }
 
@@ -146,41 +195,24 @@ public:
         // The program pumps on every poll pass; asking the window system
         // a few hundred times a second is plenty and keeps an idle program cheap.
         auto now = Clock::now();
-        if (audio_rest_at_ && now >= *audio_rest_at_) {
-            SDL_PauseAudioDevice(audio_, 1);
-            audio_rest_at_.reset();
-        }
+        close_audio_if_silent(now);
         if (now - last_events_ >= kEventInterval) {
             last_events_ = now;
             SDL_Event event;
             while (SDL_PollEvent(&event)) handle(event);
         }
-        input_.hand_over(input);
+        input_.gathered().hand_over(input);
     }
 
-    void sleep(double seconds) override {
-        auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(seconds));
-        while (!input_.closed) {
-            show_if_due();
-            auto now = Clock::now();
-            if (now >= deadline) break;
-            auto wake = deadline;
-            if (waiting_picture_) wake = std::min(wake, next_show_);
-            auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - now);
-            if (wake - now >= kEventInterval) {
-                // Sleeps until an event comes or the time is up: an idle
-                // program costs next to nothing.
-                SDL_Event event;
-                if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count()))) {
-                    handle(event);
-                    while (SDL_PollEvent(&event)) handle(event);
-                }
-                last_events_ = Clock::now();
-            } else if (wake > now) {
-                std::this_thread::sleep_for(wake - now);
-            }
-        }
+    void sleep(double seconds) override { wait(seconds, false); }
+
+    void rest(double seconds) override {
+        // Merely waiting (nothing drawn since the last pass): rest until input
+        // comes or the time is up. While the picture changes, passes stay short,
+        // so drawings go on at their pace.
+        bool drawing = display_ && display_->version() != rested_version_;
+        if (display_) rested_version_ = display_->version();
+        wait(drawing ? std::min(seconds, kDrawingPassSeconds) : seconds, true);
     }
 
     double seconds() override {
@@ -190,23 +222,22 @@ public:
     double start_time_of_day() override { return start_of_day_; }
 
     void warp_pointer(int x, int y) override {
-        input_.x = x;
-        input_.y = y;
-        if (SDL_GetMouseFocus() != window_ || options_.no_mouse) return;
-        Viewport view = window_view();
-        MouseUnits at = mouse_to_window(x, y, view, picture_height());
+        if (SDL_GetMouseFocus() != window_ || options_.no_mouse) {
+            input_.warped(x, y, nullptr, SDL_GetTicks());
+            return;
+        }
+        MouseUnits at = mouse_to_window(x, y, window_view(), picture_height());
+        input_.warped(x, y, &at, SDL_GetTicks());
         SDL_WarpMouseInWindow(window_, at.x, at.y);
-        warped_to_ = at;
-        warp_pending_ = true;
     }
 
     void speaker_on(double hz) override {
+        if (!audio_) open_audio();
         if (!audio_) return;
         SDL_LockAudioDevice(audio_);
         synth_->start(hz);
         SDL_UnlockAudioDevice(audio_);
-        audio_rest_at_.reset();
-        SDL_PauseAudioDevice(audio_, 0);
+        audio_close_at_.reset();
     }
 
     void speaker_off() override {
@@ -214,16 +245,14 @@ public:
         SDL_LockAudioDevice(audio_);
         synth_->stop();
         SDL_UnlockAudioDevice(audio_);
-        // The device rests once the fade-out has played, so a silent program
-        // does not keep the audio thread busy.
-        audio_rest_at_ = Clock::now() + kAudioRestDelay;
+        audio_close_at_ = Clock::now() + kAudioCloseDelay;
     }
 
     bool has_mouse() override { return !options_.no_mouse; }
 
-    // Waits rest 10 ms a pass: input is still read 100 times a second,
-    // while an idle program costs next to no processor time.
-    double poll_pass_seconds() override { return 0.010; }
+    // A pass rests up to a tick, ended at once by input: an idle program
+    // costs next to no processor time and no input waits.
+    double poll_pass_seconds() override { return kTickSeconds; }
 
 private:
     // --- sound ---
@@ -233,26 +262,42 @@ private:
         host->synth_->render(reinterpret_cast<int16_t*>(stream), size_t(length) / 2);
     }
 
+    // The device is opened at the first tone and closed after a second of
+    // silence: a silent program runs no audio thread. It is never paused
+    // while open, so a tone is never cut by the device starting up again.
     void open_audio() {
         // Without a sound device the program runs silent, with the same timing.
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+        if (audio_failed_) return;
+        QuietStandardError quiet;
+        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            audio_failed_ = true;
+            return;
+        }
         SDL_AudioSpec want{};
         want.freq = kSampleRate;
         want.format = AUDIO_S16SYS;
         want.channels = 1;
-        want.samples = 512;
+        want.samples = kAudioSamples;
         want.callback = fill_audio;
         want.userdata = this;
         SDL_AudioSpec have{};
-        synth_ = std::make_unique<SquareWave>(kSampleRate);
         audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-        if (!audio_) return;
-        if (have.freq != kSampleRate) {
-            SDL_LockAudioDevice(audio_);
-            synth_ = std::make_unique<SquareWave>(have.freq);
-            SDL_UnlockAudioDevice(audio_);
+        if (!audio_) {
+            audio_failed_ = true;
+            return;
         }
-        // The device stays paused until the first tone: silence costs nothing.
+        synth_ = std::make_unique<SquareWave>(have.freq);
+        SDL_PauseAudioDevice(audio_, 0);
+    }
+
+    void close_audio() {
+        if (audio_) SDL_CloseAudioDevice(audio_);
+        audio_ = 0;
+        audio_close_at_.reset();
+    }
+
+    void close_audio_if_silent(Clock::time_point now) {
+        if (audio_close_at_ && now >= *audio_close_at_) close_audio();
     }
 
     // --- the picture ---
@@ -323,75 +368,65 @@ private:
         must_show_ = true;
     }
 
-    void pointer_at(int wx, int wy) {
-        Viewport view = window_view();
-        // The system's pointer is hidden over the picture, where ours is drawn.
-        SDL_ShowCursor(view.contains(wx, wy) ? SDL_DISABLE : SDL_ENABLE);
-        if (warp_pending_ && wx == warped_to_.x && wy == warped_to_.y) {
-            warp_pending_ = false;  // the echo of our own warp: not a movement
+    void handle(const SDL_Event& e) {
+        ++events_seen_;
+        if (window_destroyed(e)) {
+            // Destroyed from outside: the program ends as when it is closed.
+            input_.gathered().closed = true;
             return;
         }
-        MouseUnits at = window_to_mouse(wx, wy, view, picture_height());
-        if (at.x != input_.x || at.y != input_.y) {
-            input_.x = at.x;
-            input_.y = at.y;
-            input_.moved = true;
+        Uint16 modifiers = static_cast<Uint16>(SDL_GetModState());
+        WindowEffects effects =
+            input_.take(window_event(e, modifiers), window_view(), picture_height());
+        if (effects.toggle_fullscreen) toggle_fullscreen();
+        if (effects.redraw) must_show_ = true;
+        if (effects.system_cursor != WindowEffects::Cursor::unchanged)
+            SDL_ShowCursor(effects.system_cursor == WindowEffects::Cursor::shown ? SDL_ENABLE
+                                                                                 : SDL_DISABLE);
+    }
+
+    // Lets the time pass while showing the picture and gathering events; with
+    // until_input, ends at once when an event comes.
+    void wait(double seconds, bool until_input) {
+        auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(seconds));
+        uint64_t seen = events_seen_;
+        while (!input_.gathered().closed) {
+            if (window_destroyed()) {
+                input_.gathered().closed = true;
+                break;
+            }
+            show_if_due();
+            auto now = Clock::now();
+            close_audio_if_silent(now);
+            if (now >= deadline || (until_input && events_seen_ != seen)) break;
+            auto wake = deadline;
+            if (waiting_picture_) wake = std::min(wake, next_show_);
+            auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - now);
+            if (wake - now >= kEventInterval) {
+                // Sleeps until an event comes or the time is up: an idle
+                // program costs next to nothing.
+                SDL_Event event;
+                if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count()))) {
+                    handle(event);
+                    while (SDL_PollEvent(&event)) handle(event);
+                }
+                last_events_ = Clock::now();
+            } else if (wake > now) {
+                std::this_thread::sleep_for(wake - now);
+            }
         }
     }
 
-    void handle(const SDL_Event& e) {
-        switch (e.type) {
-            case SDL_QUIT: input_.closed = true; break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESTORED: must_show_ = true; break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: input_.held = 0; break;
-                    case SDL_WINDOWEVENT_LEAVE: SDL_ShowCursor(SDL_ENABLE); break;
-                    default: break;
-                }
-                break;
-            case SDL_MOUSEMOTION: pointer_at(e.motion.x, e.motion.y); break;
-            case SDL_MOUSEBUTTONDOWN:
-                pointer_at(e.button.x, e.button.y);
-                input_.held |= button_bit(e.button.button);
-                input_.pressed |= button_bit(e.button.button);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                pointer_at(e.button.x, e.button.y);
-                input_.held &= ~button_bit(e.button.button);
-                break;
-            case SDL_KEYDOWN: {
-                SDL_Keycode key = e.key.keysym.sym;
-                bool alt = e.key.keysym.mod & KMOD_ALT;
-                if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
-                    if (!e.key.repeat) toggle_fullscreen();
-                    break;  // the window's own keys never reach the program
-                }
-                if (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) break;
-                std::string k = named_key(key);
-                if (!k.empty()) input_.keys.push_back(k);
-                break;
-            }
-            case SDL_TEXTINPUT: {
-                if (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) break;
-                // The program turns Caps Lock off: letters come as Shift alone makes them.
-                bool caps = SDL_GetModState() & KMOD_CAPS;
-                for (const char* c = e.text.text; *c; ++c) {
-                    unsigned char u = static_cast<unsigned char>(*c);
-                    if (u < ' ' || u > '~') continue;  // only plain ASCII reaches the program
-                    char typed = *c;
-                    if (caps && typed >= 'a' && typed <= 'z')
-                        typed = char(typed - 'a' + 'A');
-                    else if (caps && typed >= 'A' && typed <= 'Z')
-                        typed = char(typed - 'A' + 'a');
-                    input_.keys.push_back(std::string(1, typed));
-                }
-                break;
-            }
-            default: break;
-        }
+    void set_icon() {
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        if (!program_icon(pixels, w, h)) return;
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        if (!icon) return;
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
     }
 
     SdlHostOptions options_;
@@ -414,12 +449,13 @@ private:
     Clock::time_point next_show_{};
     Clock::time_point last_events_{};
 
-    GatheredInput input_;
-    MouseUnits warped_to_;
-    bool warp_pending_ = false;
+    WindowInput input_;
+    uint64_t events_seen_ = 0;
+    uint64_t rested_version_ = UINT64_MAX;
 
     SDL_AudioDeviceID audio_ = 0;
-    std::optional<Clock::time_point> audio_rest_at_;
+    bool audio_failed_ = false;
+    std::optional<Clock::time_point> audio_close_at_;
     std::unique_ptr<SquareWave> synth_;
 };
 
