@@ -1,10 +1,15 @@
 // flashcards: options, a host (the window, or the script host for a scripted
 // run), the program, the exit status.
+#include <unistd.h>
+
+#include <exception>
 #include <iostream>
+#include <new>
 
 #include "app/options.h"
 #include "app/run_program.h"
 #include "app/scripted_run.h"
+#include "host/stop_signals.h"
 
 #ifdef FLASHCARDS_HAVE_SDL
 #include "host/sdl_host.h"
@@ -28,6 +33,8 @@ int run_in_window(const vmf::Options& options) {
         std::cerr << "flashcards: " << error << '\n';
         return 1;
     }
+    // After the window is open, so these take over from the window system's own.
+    vmf::catch_all_stop_signals();
     return vmf::run_program(*host, vmf::program_options(options), options.trace_path);
 #else
     (void)options;
@@ -36,9 +43,29 @@ int run_in_window(const vmf::Options& options) {
 #endif
 }
 
-}  // namespace
+// Mended: running out of memory used to abort with a core dump and a message
+// from the C++ runtime; it ends with one line and status 1.
+[[noreturn]] void out_of_memory() {
+    static const char kMessage[] = "flashcards: out of memory\n";
+    ssize_t ignored = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    (void)ignored;
+    ::_exit(1);
+}
 
-int main(int argc, char** argv) {
+// Also where an exception cannot travel (a destructor, a noexcept call).
+[[noreturn]] void on_terminate() {
+    if (auto current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::bad_alloc&) {
+            out_of_memory();
+        } catch (...) {
+        }
+    }
+    std::abort();
+}
+
+int run(int argc, char** argv) {
     vmf::OptionsParse parsed = vmf::parse_options(argc, argv);
     if (!parsed.ok()) {
         std::cerr << "flashcards: " << parsed.error << '\n';
@@ -55,4 +82,15 @@ int main(int argc, char** argv) {
     }
     if (!options.script_path.empty()) return vmf::run_scripted(options, std::cerr);
     return run_in_window(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::set_terminate(on_terminate);
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        out_of_memory();
+    }
 }

@@ -29,7 +29,7 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev
-                nlohmann-json3-dev console-setup-linux)
+                nlohmann-json3-dev console-setup-linux libsndfile1-dev)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev)
 # The web edition (emscripten, its JavaScript optimizer's acorn, the Debian
 # sources of zlib and libpng through dpkg-source) and its browser tests.

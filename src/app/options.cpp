@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "host/shown_text.h"
+
 namespace vmf {
 
 namespace {
@@ -13,18 +15,13 @@ bool is_option(const std::string& word) {
 
 bool is_short_option(const std::string& word) { return word == "-h" || word == "-V"; }
 
+// Mended: a negative seed used to be taken as its 64-bit pattern (-5 became
+// 18446744073709551611); a seed is a whole number of 0 or more.
 std::optional<uint64_t> parse_seed(const std::string& text) {
-    std::string_view digits = text;
-    bool negative = !digits.empty() && digits.front() == '-';
-    if (negative) digits.remove_prefix(1);
-    if (digits.empty() || digits.front() == '+') return std::nullopt;
+    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
     uint64_t value = 0;
-    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || ptr != digits.data() + digits.size()) return std::nullopt;
-    if (negative) {
-        if (value > uint64_t{1} << 63) return std::nullopt;
-        value = ~value + 1;  // a negative seed keeps its 64-bit pattern
-    }
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
     return value;
 }
 
@@ -72,7 +69,7 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
         }
         auto flag = [&](bool& field) {
             if (inline_value) {
-                result.error = name + " takes no value";
+                result.error = shown(name) + " takes no value";
                 return;
             }
             field = true;
@@ -80,11 +77,11 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
         // The value of an option: the rest of "--name=value", or the next word.
         auto value = [&]() -> std::optional<std::string> {
             if (inline_value) {
-                if (inline_value->empty()) result.error = name + " needs a value";
+                if (inline_value->empty()) result.error = shown(name) + " needs a value";
                 return inline_value->empty() ? std::nullopt : inline_value;
             }
             if (i + 1 >= args.size() || is_option(args[i + 1]) || args[i + 1].empty()) {
-                result.error = name + " needs a value";
+                result.error = shown(name) + " needs a value";
                 return std::nullopt;
             }
             return args[++i];
@@ -102,7 +99,9 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
         } else if (name == "--seed") {
             if (auto v = value()) {
                 o.seed = parse_seed(*v);
-                if (!o.seed) result.error = "--seed needs a whole number, not '" + *v + "'";
+                if (!o.seed)
+                    result.error =
+                        "--seed needs a whole number of 0 or more, not " + shown_quoted(*v);
             }
         } else if (name == "--script") {
             if (auto v = value()) o.script_path = *v;
@@ -116,10 +115,10 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
             if (auto v = value()) {
                 o.clock_seconds = parse_clock(*v);
                 if (!o.clock_seconds)
-                    result.error = "--clock needs a time of day HH:MM:SS, not '" + *v + "'";
+                    result.error = "--clock needs a time of day HH:MM:SS, not " + shown_quoted(*v);
             }
         } else {
-            result.error = "unknown option " + name + " (see --help)";
+            result.error = "unknown option " + shown(name) + " (see --help)";
         }
         if (!result.error.empty()) return result;
     }

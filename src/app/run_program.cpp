@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/start_up.h"
+#include "host/shown_text.h"
 #include "saver/screen_saver.h"
 #include "screens/flashcard/practice.h"
 #include "screens/opening/main_help.h"
@@ -29,8 +30,9 @@ ScreenTable program_screens() {
 int run_program(Host& host, const ProgramOptions& options, const std::string& trace_path) {
     Program program(host);
     if (!trace_path.empty() && !program.trace.open(trace_path)) {
-        std::fprintf(stderr, "flashcards: cannot write the trace to %s: %s\n", trace_path.c_str(),
-                     std::strerror(errno));
+        int saved = errno;
+        std::fprintf(stderr, "flashcards: cannot write the trace to %s: %s\n",
+                     shown(trace_path).c_str(), std::strerror(saved));
         return 2;
     }
     int status = 0;
@@ -42,7 +44,7 @@ int run_program(Host& host, const ProgramOptions& options, const std::string& tr
     }
     if (!program.trace.close()) {
         std::fprintf(stderr, "flashcards: the trace %s could not be written completely\n",
-                     trace_path.c_str());
+                     shown(trace_path).c_str());
         return 2;
     }
     return status;

@@ -1,13 +1,18 @@
 #include "app/scripted_run.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "app/run_files.h"
 #include "app/run_program.h"
+#include "host/shown_text.h"
+#include "host/stop_signals.h"
 
 namespace vmf {
 
@@ -17,26 +22,58 @@ constexpr int kStartOfDay = 12 * 3600;
 
 }  // namespace
 
+// Mended: a script used to be read without limit, so /dev/zero or a huge file
+// ran the machine out of memory.
 std::optional<Script> load_script(const std::string& path, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "cannot read the script " + path + ": it is a folder";
+    const std::string prefix = "cannot read the script " + shown(path) + ": ";
+    const std::string too_large =
+        prefix + "it is larger than " + std::to_string(kLargestScript >> 20) + " MiB";
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = prefix + std::strerror(errno);
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the script " + path + ": " + std::strerror(errno);
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = prefix + std::strerror(errno);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read the script " + path;
+    if (S_ISDIR(st.st_mode)) {
+        error = prefix + "it is a folder";
         return std::nullopt;
     }
-    ScriptParse parsed = parse_script(text.str());
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+        error = prefix + "it is neither a file nor a pipe";
+        return std::nullopt;
+    }
+    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > kLargestScript) {
+        error = too_large;
+        return std::nullopt;
+    }
+    std::string text;
+    if (S_ISREG(st.st_mode)) text.reserve(static_cast<size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = prefix + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        if (text.size() + static_cast<size_t>(n) > kLargestScript) {
+            error = too_large;
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ScriptParse parsed = parse_script(std::move(text));
     if (!parsed.ok()) {
-        error = path + ": " + parsed.error;
+        error = shown(path) + ": " + parsed.error;
         return std::nullopt;
     }
     return std::move(parsed.script);
@@ -61,12 +98,12 @@ ScriptHostOptions script_host_options(const Options& options) {
 bool can_create_file(const std::string& path, std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        error = path + " is a folder";
+        error = shown(path) + ": it is a folder";
         return false;
     }
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file) {
-        error = path + ": " + std::strerror(errno);
+        error = shown(path) + ": " + std::strerror(errno);
         return false;
     }
     std::fclose(file);
@@ -78,7 +115,7 @@ bool prepare_outputs(ScriptHost& host, const Options& options, std::string& erro
         std::error_code ec;
         std::filesystem::create_directories(*options.shots_dir, ec);
         if (ec || !std::filesystem::is_directory(*options.shots_dir)) {
-            error = "cannot make the shots folder " + *options.shots_dir + ": " +
+            error = "cannot make the shots folder " + shown(*options.shots_dir) + ": " +
                     (ec ? ec.message() : "a file of that name is in the way");
             return false;
         }
@@ -114,6 +151,11 @@ int run_scripted(const Options& options, std::ostream& err) {
         err << "flashcards: " << error << '\n';
         return 2;
     }
+    if (!check_run_files(options, *script, error)) {
+        err << "flashcards: " << error << '\n';
+        return 2;
+    }
+    catch_all_stop_signals();
     Options with_shots = options;
     if (!with_shots.shots_dir || with_shots.shots_dir->empty()) with_shots.shots_dir = ".";
     ScriptHost host(std::move(*script), script_host_options(with_shots));

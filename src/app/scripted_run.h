@@ -3,6 +3,7 @@
 // run, the outputs completed, and the exit status.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,8 +15,11 @@
 
 namespace vmf {
 
-// The script file read and parsed; nothing, with a one-line message, when it
-// cannot be read or has a bad line.
+// The largest script read: plenty for days of program time.
+inline constexpr uint64_t kLargestScript = uint64_t{64} << 20;
+
+// The script file (or pipe) read and parsed; nothing, with a one-line message,
+// when it cannot be read, is larger than kLargestScript or has a bad line.
 std::optional<Script> load_script(const std::string& path, std::string& error);
 
 // What the program itself takes from the options.

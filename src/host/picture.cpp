@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "display/display.h"
+#include "host/shown_text.h"
 
 namespace vmf {
 
@@ -88,7 +89,7 @@ bool write_png(const Picture& picture, const std::string& path, std::string& err
                                std::to_string(::getpid()));
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+        error = "cannot write " + shown(path) + ": " + std::strerror(errno);
         return false;
     }
     PngFailure failure;
@@ -99,7 +100,7 @@ bool write_png(const Picture& picture, const std::string& path, std::string& err
     if (!encoded || !flushed || !closed) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        error = "cannot write " + path + ": " +
+        error = "cannot write " + shown(path) + ": " +
                 (encoded ? std::strerror(saved_errno) : std::string(failure.message));
         return false;
     }
@@ -108,7 +109,7 @@ bool write_png(const Picture& picture, const std::string& path, std::string& err
     if (ec) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        error = "cannot write " + path + ": " + ec.message();
+        error = "cannot write " + shown(path) + ": " + ec.message();
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "host/keys.h"
+#include "host/shown_text.h"
 
 namespace vmf {
 
@@ -98,34 +99,43 @@ std::optional<int> parse_coordinate(std::string_view word) {
     return value;
 }
 
-unsigned parse_button(std::string_view word) {
+uint8_t parse_button(std::string_view word) {
     if (same_ignoring_case(word, "left")) return 1;
     if (same_ignoring_case(word, "right")) return 2;
     if (same_ignoring_case(word, "middle")) return 4;
     return 0;
 }
 
-std::string quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+std::string quoted(std::string_view word) { return shown_quoted(word); }
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 class Parser {
 public:
-    ScriptParse run(std::string_view text) {
+    ScriptParse run(std::shared_ptr<const std::string> source) {
+        std::string_view text = *source;
+        result_.script.source = std::move(source);
+        // Mended: a script saved with a byte-order mark failed on its first
+        // word, with the culprit invisible in the message.
+        size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
         int line_number = 0;
-        size_t pos = 0;
         while (pos <= text.size()) {
             size_t end = text.find('\n', pos);
             if (end == std::string_view::npos) end = text.size();
             ++line_number;
-            std::string error = parse_line(split_words(text.substr(pos, end - pos)), line_number);
+            std::string error =
+                end - pos > kLongestScriptLine
+                    ? "longer than " + std::to_string(kLongestScriptLine) + " characters"
+                    : parse_line(split_words(text.substr(pos, end - pos)), line_number);
             if (!error.empty()) {
                 result_.error = "line " + std::to_string(line_number) + ": " + error;
                 result_.script = {};
-                return result_;
+                return std::move(result_);
             }
             pos = end + 1;
         }
         result_.script.end = quit_at_ ? *quit_at_ : now_;
-        return result_;
+        return std::move(result_);
     }
 
 private:
@@ -178,7 +188,7 @@ private:
         }
         if (name == "click") {
             if (auto e = count_error(3, "a button, X and Y"); !e.empty()) return e;
-            unsigned button = parse_button(words[1]);
+            uint8_t button = parse_button(words[1]);
             if (!button) return "unknown button " + quoted(words[1]) + " (left, right or middle)";
             auto x = parse_coordinate(words[2]);
             auto y = parse_coordinate(words[3]);
@@ -209,7 +219,7 @@ private:
             if (!valid_shot_name(words[1]))
                 return "the shot name " + quoted(words[1]) + " must stay inside the shots folder";
             c.action = ScriptAction::shot;
-            c.text = std::string(words[1]);
+            c.text = words[1];
             add(c);
             return {};
         }
@@ -238,14 +248,14 @@ private:
 
 }  // namespace
 
-std::string script_key(std::string_view word) {
+std::string_view script_key(std::string_view word) {
     if (word.size() == 1) {
         unsigned char c = static_cast<unsigned char>(word[0]);
-        if (c > ' ' && c < 127) return std::string(word);
+        if (c > ' ' && c < 127) return word;
         return {};
     }
     for (const auto& named : kNamedKeys) {
-        if (same_ignoring_case(word, named.name)) return std::string(named.key);
+        if (same_ignoring_case(word, named.name)) return named.key;
     }
     return {};
 }
@@ -259,6 +269,10 @@ bool valid_shot_name(std::string_view name) {
     return true;
 }
 
-ScriptParse parse_script(std::string_view text) { return Parser().run(text); }
+ScriptParse parse_script(std::string text) {
+    return Parser().run(std::make_shared<const std::string>(std::move(text)));
+}
+
+ScriptParse parse_script(std::string_view text) { return parse_script(std::string(text)); }
 
 }  // namespace vmf

@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include "display/display.h"
+#include "host/shown_text.h"
+#include "host/stop_signals.h"
 
 namespace vmf {
 
@@ -25,7 +27,7 @@ bool ScriptHost::open_outputs(std::string& error) {
     if (options_.audio_out.empty() || wav_.is_open()) return true;
     synth_ = std::make_unique<SquareWave>(kSampleRate);
     if (!wav_.open(options_.audio_out, kSampleRate)) {
-        error = "cannot write the sound to " + options_.audio_out + ": " +
+        error = "cannot write the sound to " + shown(options_.audio_out) + ": " +
                 std::error_code(errno, std::generic_category()).message();
         synth_.reset();
         return false;
@@ -36,7 +38,7 @@ bool ScriptHost::open_outputs(std::string& error) {
 bool ScriptHost::finish(std::string& error) {
     if (!wav_.is_open()) return true;
     if (!wav_.finish()) {
-        error = "cannot write the sound to " + options_.audio_out;
+        error = "cannot write the sound to " + shown(options_.audio_out);
         // A cut-off sound file would pass for a whole, shorter one.
         std::error_code ec;
         if (std::filesystem::is_regular_file(options_.audio_out, ec)) {
@@ -84,6 +86,9 @@ void ScriptHost::sleep(double seconds) {
                                                              : origin_ + script_.end;
             if (due > now_ && due < next) next = due;
         }
+        // While sound is being made a long pause goes by in steps of a
+        // second, so that a stop signal is seen within one.
+        if (synth_ && next - now_ > kNanosPerSecond) next = now_ + kNanosPerSecond;
         advance_to(next);
         run_due_commands();
     }
@@ -111,6 +116,8 @@ bool ScriptHost::has_mouse() { return !options_.no_mouse; }
 // --- the script ---
 
 void ScriptHost::run_due_commands() {
+    // A stop signal ends the run as the script's quit would.
+    if (stop_signal()) input_.closed = true;
     if (!script_running_ || input_.closed) return;
     while (next_ < script_.commands.size() && origin_ + script_.commands[next_].at <= now_) {
         run(script_.commands[next_++]);
@@ -131,8 +138,8 @@ void ScriptHost::run(const ScriptCommand& command) {
             input_.pressed |= command.button;
             break;
         case ScriptAction::release: input_.held &= ~command.button; break;
-        case ScriptAction::key: input_.keys.push_back(command.text); break;
-        case ScriptAction::shot: take_shot(command.text); break;
+        case ScriptAction::key: input_.keys.emplace_back(command.text); break;
+        case ScriptAction::shot: take_shot(std::string(command.text)); break;
         case ScriptAction::midi: input_.midi_notes.push_back(command.x); break;
         case ScriptAction::quit: input_.closed = true; break;
     }

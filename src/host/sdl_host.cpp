@@ -21,6 +21,7 @@
 #include "host/sdl_icon.h"
 #include "host/sdl_x11.h"
 #include "host/square_wave.h"
+#include "host/stop_signals.h"
 
 namespace vmf {
 
@@ -201,6 +202,7 @@ public:
             SDL_Event event;
             while (SDL_PollEvent(&event)) handle(event);
         }
+        if (stop_signal()) input_.gathered().closed = true;
         input_.gathered().hand_over(input);
     }
 
@@ -392,7 +394,7 @@ private:
                                            std::chrono::duration<double>(seconds));
         uint64_t seen = events_seen_;
         while (!input_.gathered().closed) {
-            if (window_destroyed()) {
+            if (window_destroyed() || stop_signal()) {
                 input_.gathered().closed = true;
                 break;
             }

@@ -1,16 +1,25 @@
-// A 16-bit mono WAV file written as the sound is made: samples go straight to
-// the file, and the header's lengths are filled in when it is finished.
+// A 16-bit mono WAV file written as the sound is made, through libsndfile.
+// The header is brought up to date every time a block of samples reaches the
+// file (several times a second of sound), so a file cut short by a kill stays
+// playable up to its last block. Past 4 GiB the file becomes RF64; shorter
+// ones stay plain WAV.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
+#include <vector>
+
+typedef struct sf_private_tag SNDFILE;
 
 namespace vmf {
 
 class WavWriter {
 public:
+    // Samples held before they go to the file together with a new header:
+    // well under a second of sound.
+    static constexpr size_t kBlock = 8192;
+
     WavWriter() = default;
     ~WavWriter();
     WavWriter(const WavWriter&) = delete;
@@ -25,10 +34,12 @@ public:
     uint64_t samples_written() const { return samples_; }
 
 private:
-    std::FILE* file_ = nullptr;
+    void write_block();
+
+    SNDFILE* file_ = nullptr;
+    std::vector<int16_t> block_;
     uint64_t samples_ = 0;
     bool failed_ = false;
-    int sample_rate_ = 0;
 };
 
 }  // namespace vmf

@@ -38,7 +38,6 @@ TEST(Options, GoodCommandLines) {
         {{"--seed", "18446744073709551615"},
          [](const Options& o) { return o.seed == UINT64_MAX; },
          "largest seed"},
-        {{"--seed", "-1"}, [](const Options& o) { return o.seed == UINT64_MAX; }, "negative seed"},
         {{"--headless", "--script", "s.txt"},
          [](const Options& o) { return o.headless && o.script_path == "s.txt"; },
          "headless"},
@@ -81,16 +80,16 @@ TEST(Options, GoodCommandLines) {
 TEST(Options, BadCommandLinesNameTheProblem) {
     struct Case {
         Args args;
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
         {{"--bogus"}, "unknown option --bogus (see --help)"},
         {{"--seed"}, "--seed needs a value"},
         {{"--seed", "--headless"}, "--seed needs a value"},
-        {{"--seed", "x"}, "--seed needs a whole number, not 'x'"},
-        {{"--seed", "1.5"}, "--seed needs a whole number, not '1.5'"},
+        {{"--seed", "x"}, "--seed needs a whole number of 0 or more, not 'x'"},
+        {{"--seed", "1.5"}, "--seed needs a whole number of 0 or more, not '1.5'"},
         {{"--seed", "99999999999999999999"},
-         "--seed needs a whole number, not '99999999999999999999'"},
+         "--seed needs a whole number of 0 or more, not '99999999999999999999'"},
         {{"--seed="}, "--seed needs a value"},
         {{"--script"}, "--script needs a value"},
         {{"--shots"}, "--shots needs a value"},
@@ -105,6 +104,17 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--audio-out", "a.wav"},
          "--audio-out works only in a scripted run (--headless --script FILE)"},
         {{"--fullscreen=yes"}, "--fullscreen takes no value"},
+        {{"--seed", "-5"}, "--seed needs a whole number of 0 or more, not '-5'"},
+        {{"--seed", "+5"}, "--seed needs a whole number of 0 or more, not '+5'"},
+        {{"--seed", "-0"}, "--seed needs a whole number of 0 or more, not '-0'"},
+        // Values are shown on one line, control characters escaped, long ones cut.
+        {{"--clock", "12:00:00\nrm -rf"},
+         "--clock needs a time of day HH:MM:SS, not '12:00:00\\nrm -rf'"},
+        {{"--clock", std::string("\x1b[2J\0x", 6)},
+         "--clock needs a time of day HH:MM:SS, not '\\x1b[2J\\0x'"},
+        {{"--clock", std::string(200, 'z')},
+         "--clock needs a time of day HH:MM:SS, not '" + std::string(60, 'z') + "...'"},
+        {{"--bo\rgus"}, "unknown option --bo\\rgus (see --help)"},
     };
     for (const Case& c : cases) {
         OptionsParse parsed = parse_options(c.args);

@@ -156,7 +156,6 @@ bool TestProgram::run_until_closed(const std::function<void(Program&)>& code) {
 }
 
 std::vector<nlohmann::json> TestProgram::trace(std::string_view event) const {
-    const_cast<Trace&>(p.trace).flush();
     return only(read_json_lines(trace_path_), event);
 }
 
