@@ -33,9 +33,9 @@ struct Practice {
     }
     void new_card() {
         p.display.clear_screen();
-        vmf::draw_card(p);
+        vmf::choose_next_card(p);
         vmf::draw_card_screen(p);
-        vmf::draw_staff(p, true);
+        vmf::redraw_staff_lines(p);
     }
 };
 

@@ -6,6 +6,8 @@
 #       [SOURCES <file>...]        the sources (default: every .cpp under the folder)
 #       [SOURCES_GLOB <pattern>]   or the sources matching a pattern under src/
 #       [EXCLUDE <regex>]          leave out the default sources matching this
+#       [HEADERS <file>...]        a room of these headers of the folder alone,
+#                                  with no code of its own
 #       [EXTRA <file>...]          generated sources added to the room
 #       [USES <room>...]           the rooms whose headers and code it may use
 #       [LIBS <target>...]         outside libraries its headers expose
@@ -17,7 +19,7 @@
 
 function(flashcards_room name)
     cmake_parse_arguments(PARSE_ARGV 1 ROOM "" "FOLDER;SOURCES_GLOB;EXCLUDE"
-                          "SOURCES;EXTRA;USES;LIBS;PRIVATE_LIBS")
+                          "SOURCES;EXTRA;HEADERS;USES;LIBS;PRIVATE_LIBS")
     if(NOT ROOM_FOLDER)
         set(ROOM_FOLDER ${name})
     endif()
@@ -35,13 +37,23 @@ function(flashcards_room name)
     endif()
 
     set(view ${CMAKE_BINARY_DIR}/rooms/${name})
+    set(target flashcards_${name})
+    list(TRANSFORM ROOM_USES PREPEND flashcards_)
+    if(ROOM_HEADERS)
+        file(MAKE_DIRECTORY ${view}/${ROOM_FOLDER})
+        foreach(header ${ROOM_HEADERS})
+            file(CREATE_LINK ${folder}/${header} ${view}/${ROOM_FOLDER}/${header} SYMBOLIC)
+        endforeach()
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE ${view})
+        target_link_libraries(${target} INTERFACE ${ROOM_USES} ${ROOM_LIBS})
+        return()
+    endif()
     file(MAKE_DIRECTORY ${view})
     file(CREATE_LINK ${folder} ${view}/${ROOM_FOLDER} SYMBOLIC)
 
-    set(target flashcards_${name})
     add_library(${target} STATIC ${sources} ${ROOM_EXTRA})
     target_include_directories(${target} PUBLIC ${view})
-    list(TRANSFORM ROOM_USES PREPEND flashcards_)
     target_link_libraries(${target} PUBLIC ${ROOM_USES} ${ROOM_LIBS} PRIVATE ${ROOM_PRIVATE_LIBS})
     if(FLASHCARDS_FUZZ)
         # The code under test carries the coverage hooks that guide the fuzzer.

@@ -30,7 +30,8 @@ ensure_packages() {
 
 BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev
                 nlohmann-json3-dev console-setup-linux libsndfile1-dev)
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool x11-utils imagemagick python3
+               pulseaudio pulseaudio-utils sox)
 # The web edition (emscripten, its JavaScript optimizer's acorn, the Debian
 # sources of zlib and libpng through dpkg-source) and its browser tests.
 WEB_PACKAGES=(emscripten node-acorn dpkg-dev xz-utils bzip2 chromium nodejs iproute2 util-linux

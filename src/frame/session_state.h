@@ -25,6 +25,25 @@ enum ClefMode : int { treble_clef_mode = 0, bass_clef_mode = 1, both_clefs_mode 
 enum Clef : int { bass_clef = 0, treble_clef = 1 };
 enum KeyKind : int { sharp_key = 0, flat_key = 1, c_key = 2 };
 
+// A note's value as a card rolls it (0 to 5); 0 and 1 are both the head alone.
+enum NoteValue : int {
+    whole_note = 0,
+    whole_note_again = 1,
+    half_note = 2,
+    quarter_note = 3,
+    eighth_note = 4,
+    sixteenth_note = 5,
+};
+
+// The note range each clef mode starts with: treble 1..19, bass 13..31, both 1..31.
+constexpr NoteRange default_note_range(int clef_mode) {
+    switch (clef_mode) {
+        case bass_clef_mode: return {13, 31};
+        case both_clefs_mode: return {1, 31};
+        default: return {1, 19};
+    }
+}
+
 // How a card wait ended.
 enum class ClickEvent { right_click, exit_click, key_press };
 
@@ -71,7 +90,7 @@ struct SessionState {
     std::string card_accidental = " ";
     std::string key_name = "C";
     float note_head_y = 10;
-    int card_note_value = 0;
+    NoteValue card_note_value = whole_note;
     int card_dot_roll = 0;
 
     // --- input, idle timer and flow ---

@@ -71,13 +71,7 @@ void load_black_key_table(SessionState& s) {
     for (int i = 0; i < 23; ++i) s.black_key_table[i] = kBlackKeys[i];
 }
 
-void apply_clef_default_range(SessionState& s) {
-    switch (s.clef_mode) {
-        case bass_clef_mode: s.note_range = {13, 31}; break;
-        case both_clefs_mode: s.note_range = {1, 31}; break;
-        default: s.note_range = {1, 19}; break;
-    }
-}
+void apply_clef_default_range(SessionState& s) { s.note_range = default_note_range(s.clef_mode); }
 
 void start_up(Program& p, const ProgramOptions& options) {
     SessionState& s = p.state;

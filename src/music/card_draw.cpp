@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "frame/start_up.h"
 #include "music/note_rules.h"
 
 namespace vmf {
@@ -61,34 +60,41 @@ void card_letter_and_order(SessionState& s) {
     }
 }
 
-void draw_card(Program& p) {
-    SessionState& s = p.state;
-    const DrawRow& row = kDrawRows.at(static_cast<size_t>(s.selection_index - 1));
+CardSettings card_settings(const SessionState& s) {
+    return {s.selection_index, s.clef_mode, s.accidental_choices, s.note_range};
+}
+
+NoteRange card_range(const CardSettings& settings) {
     // The clefs of the selection decide which positions can come out; without
-    // one in the range the draw below would never end.
+    // one in the range the draw would never end.
     // Every default range admits both clefs, so the fallback always ends it.
-    if (!note_range_admits((s.selection_index - 1) / 4, s.note_range)) {
-        apply_clef_default_range(s);
+    if (!note_range_admits((settings.selection_index - 1) / 4, settings.note_range)) {
+        return default_note_range(settings.clef_mode);
     }
+    return settings.note_range;
+}
+
+Card choose_card(const CardSettings& settings, Random& random) {
+    const DrawRow& row = kDrawRows.at(static_cast<size_t>(settings.selection_index - 1));
+    const NoteRange range = card_range(settings);
+    Card c;
     do {
-        s.card_step = p.random.below(19);
-        s.card_flats = 0;
-        s.card_sharps = 0;
-        s.card_clef = row.clef == kRandom ? p.random.below(2) : row.clef;
-        s.card_key_kind = row.kind == kRandom ? p.random.below(2) : row.kind;
+        c.step = random.below(19);
+        c.flats = 0;
+        c.sharps = 0;
+        c.clef = Clef(row.clef == kRandom ? random.below(2) : row.clef);
+        c.key_kind = KeyKind(row.kind == kRandom ? random.below(2) : row.kind);
         if (row.counts == sharps_only || row.counts == sharps_then_flats) {
-            s.card_sharps = p.random.below(s.accidental_choices);
+            c.sharps = random.below(settings.accidental_choices);
         }
         if (row.counts == flats_only || row.counts == sharps_then_flats) {
-            s.card_flats = p.random.below(s.accidental_choices);
+            c.flats = random.below(settings.accidental_choices);
         }
-        if (s.card_key_kind == c_key) {
-            s.card_letter_index = letter_index(s.card_clef, s.card_step);
-        } else {
-            card_letter_and_order(s);
-        }
-        s.card_position = staff_position(s.card_clef, s.card_step);
-    } while (s.card_position < s.note_range.top || s.card_position > s.note_range.bottom);
+        c.letter_index = letter_index(c.clef, c.step);
+        if (c.key_kind != c_key) c.accidental_order = accidental_order(c.key_kind, c.letter_index);
+        c.position = staff_position(c.clef, c.step);
+    } while (c.position < range.top || c.position > range.bottom);
+    return c;
 }
 
 }  // namespace vmf

@@ -1,15 +1,31 @@
 // Choosing a card's note, clef and key within the settings.
 #pragma once
 
-#include "frame/program.h"
+#include "frame/random.h"
+#include "frame/session_state.h"
+#include "music/card.h"
 
 namespace vmf {
 
-// Chooses a card: card_step, card_clef, card_key_kind, card_sharps,
-// card_flats, card_letter_index, card_accidental_order and card_position,
-// drawing again until the note lies in note_range. A range that admits no
-// note of the clef mode is first replaced by the clef mode's default range.
-void draw_card(Program& p);
+// What the choice of a card reads from the settings.
+struct CardSettings {
+    int selection_index = 1;  // 4 * clef_mode + key_family + 1
+    int clef_mode = treble_clef_mode;
+    int accidental_choices = 8;
+    NoteRange note_range{1, 19};
+};
+
+CardSettings card_settings(const SessionState& s);
+
+// The range cards are drawn from: the settings' range, or the clef mode's
+// default range when it admits no note of the selection's clefs.
+NoteRange card_range(const CardSettings& settings);
+
+// Chooses a card's step, clef, key kind, sharps, flats, letter index,
+// accidental order and position, drawing again until the note lies in
+// card_range. The letter, accidental and key name are left as a new card has
+// them, the note value and dot roll too: they come when the card is drawn.
+Card choose_card(const CardSettings& settings, Random& random);
 
 // card_letter_index from card_clef and card_step and, for a sharp or flat key,
 // card_accidental_order.

@@ -4,15 +4,15 @@
 
 #include <cstdint>
 
-#include "frame/program.h"
+#include "music/card.h"
 
 namespace vmf {
 
-// Semitone number (0 = C1 at 32.703 Hz, 36 middle C) of a click at mouse_y.
-int staff_semitone(const SessionState& s);
+// Semitone number (0 = C1 at 32.703 Hz, 36 middle C) of a click at pixel row y.
+int staff_semitone(const Card& card, int y);
 // The speaker frequency of a semitone number.
 uint16_t semitone_hz(int semitone);
-// Sets state.tone for mouse_y (4 ticks) and plays it.
-void play_staff_tone(Program& p);
+// The speaker frequency of a click at pixel row y.
+uint16_t staff_tone_hz(const Card& card, int y);
 
 }  // namespace vmf

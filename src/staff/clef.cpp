@@ -61,16 +61,16 @@ constexpr DrawingStep kBassClef[] = {
 
 }  // namespace
 
-void draw_clef(Program& p) {
-    if (p.state.card_clef == treble_clef) {
-        draw_treble_clef(p);
+void draw_clef(Display& d, Clef clef, int ink) {
+    if (clef == treble_clef) {
+        draw_treble_clef(d, ink);
     } else {
-        draw_bass_clef(p);
+        draw_bass_clef(d, ink);
     }
 }
 
-void draw_treble_clef(Program& p) { draw_steps(p.display, kTrebleClef, p.state.ink_colour); }
+void draw_treble_clef(Display& d, int ink) { draw_steps(d, kTrebleClef, ink); }
 
-void draw_bass_clef(Program& p) { draw_steps(p.display, kBassClef, p.state.ink_colour); }
+void draw_bass_clef(Display& d, int ink) { draw_steps(d, kBassClef, ink); }
 
 }  // namespace vmf

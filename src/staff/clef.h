@@ -1,13 +1,14 @@
 // The treble and bass clefs, drawn on the staff from arcs, lines and fills.
 #pragma once
 
-#include "frame/program.h"
+#include "display/display.h"
+#include "frame/session_state.h"
 
 namespace vmf {
 
-// The treble clef when card_clef is 1, else the bass clef.
-void draw_clef(Program& p);
-void draw_treble_clef(Program& p);
-void draw_bass_clef(Program& p);
+// The treble clef for treble_clef, else the bass clef.
+void draw_clef(Display& d, Clef clef, int ink);
+void draw_treble_clef(Display& d, int ink);
+void draw_bass_clef(Display& d, int ink);
 
 }  // namespace vmf

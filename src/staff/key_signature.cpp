@@ -52,24 +52,15 @@ Point flat_sign_place(int clef, int k) {
     return {static_cast<float>(18 * k + 65), static_cast<float>((4 * k - 1) % 7 * 10 + base)};
 }
 
-void draw_sharp_sign(Program& p, Point at) {
-    draw_steps(p.display, kSharpSign, p.state.ink_colour, at);
-}
+void draw_sharp_sign(Display& d, Point at, int ink) { draw_steps(d, kSharpSign, ink, at); }
 
-void draw_flat_sign(Program& p, Point at) {
-    draw_steps(p.display, kFlatSign, p.state.ink_colour, at);
-}
+void draw_flat_sign(Display& d, Point at, int ink) { draw_steps(d, kFlatSign, ink, at); }
 
-void draw_key_signature(Program& p) {
-    const SessionState& s = p.state;
-    if (s.card_key_kind == sharp_key) {
-        for (int k = 1; k <= s.card_sharps; ++k) {
-            draw_sharp_sign(p, sharp_sign_place(s.card_clef, k));
-        }
-    } else if (s.card_key_kind == flat_key) {
-        for (int k = 1; k <= s.card_flats; ++k) {
-            draw_flat_sign(p, flat_sign_place(s.card_clef, k));
-        }
+void draw_key_signature(Display& d, Clef clef, KeySignature key, int ink) {
+    if (key.kind == sharp_key) {
+        for (int k = 1; k <= key.sharps; ++k) draw_sharp_sign(d, sharp_sign_place(clef, k), ink);
+    } else if (key.kind == flat_key) {
+        for (int k = 1; k <= key.flats; ++k) draw_flat_sign(d, flat_sign_place(clef, k), ink);
     }
 }
 

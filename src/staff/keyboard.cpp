@@ -32,23 +32,20 @@ Point at(float x, float y) { return {x, y}; }
 
 }  // namespace
 
-void draw_keyboard(Program& p) {
-    Display& d = p.display;
-    const SessionState& s = p.state;
-    int ink = s.ink_colour;
-    float shift = 40.0f * s.keyboard_shift;
-    d.fill_box(at(12, 136 + shift), at(308, 197 + shift), kBlue);
-    d.fill_box(at(14, 138 + shift), at(306, 195 + shift), kGreen);
-    d.fill_box(at(16, 140 + shift), at(304, 193 + shift), kWhite);
+void draw_keyboard(Display& d, const std::array<float, 26>& black_keys, int shift, int ink) {
+    float shift_down = 40.0f * static_cast<float>(shift);
+    d.fill_box(at(12, 136 + shift_down), at(308, 197 + shift_down), kBlue);
+    d.fill_box(at(14, 138 + shift_down), at(306, 195 + shift_down), kGreen);
+    d.fill_box(at(16, 140 + shift_down), at(304, 193 + shift_down), kWhite);
     for (int i = 0; i <= 32; ++i) {
         float x = static_cast<float>(16 + 9 * i);
-        d.draw_line(at(x, 140 + shift), at(x, 193 + shift), ink);
+        d.draw_line(at(x, 140 + shift_down), at(x, 193 + shift_down), ink);
     }
     // The black key on the left edge shows only its right part.
-    d.fill_box(at(16, 140 + shift), at(18, 168 + shift), ink);
+    d.fill_box(at(16, 140 + shift_down), at(18, 168 + shift_down), ink);
     for (int j = 1; j <= 22; ++j) {
-        float b = s.black_key_table[static_cast<size_t>(j)];
-        d.fill_box(at(9 * b + 14, 140 + shift), at(9 * b + 18, 168 + shift), ink);
+        float b = black_keys[static_cast<size_t>(j)];
+        d.fill_box(at(9 * b + 14, 140 + shift_down), at(9 * b + 18, 168 + shift_down), ink);
     }
 }
 
@@ -67,8 +64,7 @@ HandAnchor key_anchor(StaffPosition position, std::string_view accidental) {
     return {x0, on_black_key ? 166 : 181};
 }
 
-void draw_hand(Program& p, HandAnchor anchor) {
-    Display& d = p.display;
+void draw_hand(Display& d, HandAnchor anchor) {
     float x0 = static_cast<float>(anchor.x0);
     float y0 = static_cast<float>(anchor.y0);
     d.plot_point(at(x0, y0), kBlue);

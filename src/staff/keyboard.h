@@ -2,9 +2,11 @@
 // a card's key on it.
 #pragma once
 
+#include <array>
 #include <string_view>
 
-#include "frame/program.h"
+#include "display/display.h"
+#include "frame/session_state.h"
 
 namespace vmf {
 
@@ -15,14 +17,15 @@ struct HandAnchor {
     bool operator==(const HandAnchor&) const = default;
 };
 
-// The whole keyboard, 40 * keyboard_shift pixels below its home height.
-void draw_keyboard(Program& p);
+// The whole keyboard, 40 * shift pixels below its home height, its black keys
+// at the places start-up loads (black_keys[1..22]).
+void draw_keyboard(Display& d, const std::array<float, 26>& black_keys, int shift, int ink);
 
 // The hand's place on the keyboard at home height for the note at `position`
 // with accidental " ", "#" or "b".
 HandAnchor key_anchor(StaffPosition position, std::string_view accidental);
 
 // The small brown hand whose fingertip marks the key.
-void draw_hand(Program& p, HandAnchor at);
+void draw_hand(Display& d, HandAnchor at);
 
 }  // namespace vmf

@@ -71,96 +71,93 @@ constexpr std::array<LedgerRows, 19> kLedgerRows{{
     {2, {-10, -30}},  // 18
 }};
 
-Point head(const SessionState& s) { return {s.note_head_x, s.note_head_y}; }
-
 bool on_line(int step) { return step % 2 != 0; }
 
 }  // namespace
 
-void draw_note(Program& p) {
-    draw_note_head(p);
-    switch (p.state.card_note_value) {
-        case 2: draw_stem(p); break;
-        case 3:
-            draw_stem(p);
-            fill_note_head(p);
+void draw_note(Display& d, const NoteLook& note, int ink) {
+    draw_note_head(d, note, ink);
+    switch (note.value) {
+        case half_note: draw_stem(d, note, ink); break;
+        case quarter_note:
+            draw_stem(d, note, ink);
+            fill_note_head(d, note, ink);
             break;
-        case 4:
-            draw_stem(p);
-            fill_note_head(p);
-            draw_flag(p);
+        case eighth_note:
+            draw_stem(d, note, ink);
+            fill_note_head(d, note, ink);
+            draw_flag(d, note, ink);
             break;
-        case 5:
-            draw_stem(p);
-            fill_note_head(p);
-            draw_double_flag(p);
+        case sixteenth_note:
+            draw_stem(d, note, ink);
+            fill_note_head(d, note, ink);
+            draw_double_flag(d, note, ink);
             break;
-        default: break;  // 0 and 1: the head alone
+        default: break;  // whole notes: the head alone
     }
-    if (p.state.card_dot_roll == 3) draw_dot(p);
-    draw_ledger_lines(p);
+    if (note.dotted) draw_dot(d, note, ink);
+    draw_ledger_lines(d, note, ink);
 }
 
-void draw_note_head(Program& p) {
-    p.display.draw_ellipse(head(p.state), 14, p.state.ink_colour, 0.7f);
+void draw_note_head(Display& d, const NoteLook& note, int ink) {
+    d.draw_ellipse(note.head, 14, ink, 0.7f);
 }
 
-void draw_stem(Program& p) {
-    auto [x, y] = head(p.state);
-    if (stem_up(p.state.card_step)) {
-        p.display.draw_line({x + 14, y}, {x + 14, y - 70}, p.state.ink_colour);
+void draw_stem(Display& d, const NoteLook& note, int ink) {
+    auto [x, y] = note.head;
+    if (stem_up(note.step)) {
+        d.draw_line({x + 14, y}, {x + 14, y - 70}, ink);
     } else {
-        p.display.draw_line({x - 15, y}, {x - 15, y + 70}, p.state.ink_colour);
+        d.draw_line({x - 15, y}, {x - 15, y + 70}, ink);
     }
 }
 
-void fill_note_head(Program& p) {
-    auto [x, y] = head(p.state);
-    int ink = p.state.ink_colour;
+void fill_note_head(Display& d, const NoteLook& note, int ink) {
+    auto [x, y] = note.head;
     // A staff line through the head splits it into halves that need a seed
     // each; ledger lines come later, so there the first seed fills it all.
-    if (on_line(p.state.card_step)) {
-        p.display.flood_fill({x, y + 2}, ink);
-        p.display.flood_fill({x, y - 2}, ink);
+    if (on_line(note.step)) {
+        d.flood_fill({x, y + 2}, ink);
+        d.flood_fill({x, y - 2}, ink);
     } else {
-        p.display.flood_fill({x, y}, ink);
+        d.flood_fill({x, y}, ink);
     }
 }
 
-void draw_flag(Program& p) {
-    if (stem_up(p.state.card_step)) {
-        draw_steps(p.display, kFlagStemUp, p.state.ink_colour, head(p.state));
+void draw_flag(Display& d, const NoteLook& note, int ink) {
+    if (stem_up(note.step)) {
+        draw_steps(d, kFlagStemUp, ink, note.head);
     } else {
-        draw_steps(p.display, kFlagStemDown, p.state.ink_colour, head(p.state));
+        draw_steps(d, kFlagStemDown, ink, note.head);
     }
 }
 
-void draw_double_flag(Program& p) {
-    auto [x, y] = head(p.state);
+void draw_double_flag(Display& d, const NoteLook& note, int ink) {
+    auto [x, y] = note.head;
     std::span<const DrawingStep> flag = kDoubleFlagStemDown;
-    if (stem_up(p.state.card_step)) flag = kDoubleFlagStemUp;
-    for (float d : kDoubleFlagSpacing) draw_steps(p.display, flag, p.state.ink_colour, {x, y + d});
+    if (stem_up(note.step)) flag = kDoubleFlagStemUp;
+    for (float dy : kDoubleFlagSpacing) draw_steps(d, flag, ink, {x, y + dy});
 }
 
-void draw_dot(Program& p) {
-    auto [x, y] = head(p.state);
-    int step = p.state.card_step;
+void draw_dot(Display& d, const NoteLook& note, int ink) {
+    auto [x, y] = note.head;
+    int step = note.step;
     // A dot beside a note on a line moves into the space nearer the middle.
     float e = 0;
     if (on_line(step)) e = step < 8 ? 8.0f : -8.0f;
     Point centre{x + 24, y + e};
-    p.display.draw_ellipse(centre, 2.5f, p.state.ink_colour, 0.84f);
-    p.display.flood_fill(centre, p.state.ink_colour);
+    d.draw_ellipse(centre, 2.5f, ink, 0.84f);
+    d.flood_fill(centre, ink);
 }
 
-void draw_ledger_lines(Program& p) {
-    int step = p.state.card_step;
+void draw_ledger_lines(Display& d, const NoteLook& note, int ink) {
+    int step = note.step;
     if (step < 0 || step > 18) return;
-    auto [x, y] = head(p.state);
+    auto [x, y] = note.head;
     const LedgerRows& rows = kLedgerRows[static_cast<size_t>(step)];
     for (int i = 0; i < rows.count; ++i) {
         float v = y + rows.dy[static_cast<size_t>(i)];
-        p.display.draw_line({x - 20, v}, {x + 20, v}, p.state.ink_colour);
+        d.draw_line({x - 20, v}, {x + 20, v}, ink);
     }
 }
 

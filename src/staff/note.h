@@ -1,24 +1,33 @@
-// The card's note: head, stem, fill, flags, dot and ledger lines, drawn at
-// (note_head_x, note_head_y) for card_step.
+// The card's note: head, stem, fill, flags, dot and ledger lines.
 #pragma once
 
-#include "frame/program.h"
+#include "display/display.h"
+#include "frame/session_state.h"
 
 namespace vmf {
+
+// What a note drawing needs: the step it stands on (0 highest, 18 lowest),
+// its value, whether it is dotted, and the centre of its head.
+struct NoteLook {
+    int step = 0;
+    NoteValue value = whole_note;
+    bool dotted = false;
+    Point head{};
+};
 
 // Stems go up on the right below the middle line's space (steps 9 to 18).
 constexpr bool stem_up(int step) { return step > 8; }
 
-// The whole note for card_note_value and card_dot_roll: head; stem, fill and
-// flags as the value asks; the dot when card_dot_roll is 3; ledger lines.
-void draw_note(Program& p);
+// The whole note: head; stem, fill and flags as the value asks; the dot;
+// ledger lines.
+void draw_note(Display& d, const NoteLook& note, int ink);
 
-void draw_note_head(Program& p);
-void draw_stem(Program& p);
-void fill_note_head(Program& p);
-void draw_flag(Program& p);
-void draw_double_flag(Program& p);
-void draw_dot(Program& p);
-void draw_ledger_lines(Program& p);
+void draw_note_head(Display& d, const NoteLook& note, int ink);
+void draw_stem(Display& d, const NoteLook& note, int ink);
+void fill_note_head(Display& d, const NoteLook& note, int ink);
+void draw_flag(Display& d, const NoteLook& note, int ink);
+void draw_double_flag(Display& d, const NoteLook& note, int ink);
+void draw_dot(Display& d, const NoteLook& note, int ink);
+void draw_ledger_lines(Display& d, const NoteLook& note, int ink);
 
 }  // namespace vmf

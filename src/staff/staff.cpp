@@ -2,10 +2,7 @@
 
 namespace vmf {
 
-void draw_staff(Program& p, bool flush_keys) {
-    if (flush_keys) p.dev.flush_keys();
-    Display& d = p.display;
-    int ink = p.state.ink_colour;
+void draw_staff(Display& d, int ink) {
     for (int i = 2; i <= 6; ++i) {
         float y = static_cast<float>(20 * i + 20);
         d.draw_line({1, y}, {319, y}, ink);

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "music/note_rules.h"
-#include "music/quiet_program.h"
 
 namespace vmf {
 namespace {
@@ -15,14 +14,14 @@ namespace {
 class CardDraw : public ::testing::Test {
 protected:
     void select(int clef_mode, int key_family, NoteRange range) {
-        s().clef_mode = clef_mode;
-        s().key_family = key_family;
-        s().selection_index = 4 * clef_mode + key_family + 1;
-        s().note_range = range;
+        settings.clef_mode = clef_mode;
+        settings.selection_index = 4 * clef_mode + key_family + 1;
+        settings.note_range = range;
     }
-    SessionState& s() { return q.p.state; }
+    Card draw() { return choose_card(settings, random); }
 
-    testing::QuietProgram q;
+    CardSettings settings;
+    Random random;
 };
 
 constexpr int kDraws = 4000;
@@ -33,24 +32,23 @@ TEST_F(CardDraw, EveryCardIsConsistentWithItsSelection) {
             select(clef_mode, family, {1, 31});
             std::set<int> clefs, kinds, counts;
             for (int i = 0; i < 600; ++i) {
-                draw_card(q.p);
-                clefs.insert(s().card_clef);
-                kinds.insert(s().card_key_kind);
-                counts.insert(s().card_key_kind == flat_key ? s().card_flats : s().card_sharps);
-                EXPECT_EQ(s().card_position, staff_position(s().card_clef, s().card_step));
-                EXPECT_EQ(s().card_letter_index, letter_index(s().card_clef, s().card_step));
-                if (s().card_key_kind != c_key) {
-                    EXPECT_EQ(s().card_accidental_order,
-                              accidental_order(s().card_key_kind, s().card_letter_index));
+                const Card c = draw();
+                clefs.insert(c.clef);
+                kinds.insert(c.key_kind);
+                counts.insert(c.key_kind == flat_key ? c.flats : c.sharps);
+                EXPECT_EQ(c.position, staff_position(c.clef, c.step));
+                EXPECT_EQ(c.letter_index, letter_index(c.clef, c.step));
+                if (c.key_kind != c_key) {
+                    EXPECT_EQ(c.accidental_order, accidental_order(c.key_kind, c.letter_index));
                 }
-                if (s().card_key_kind == c_key) {
-                    EXPECT_EQ(s().card_sharps + s().card_flats, 0);
+                if (c.key_kind == c_key) {
+                    EXPECT_EQ(c.sharps + c.flats, 0);
                 }
                 if (family == sharp_keys) {
-                    EXPECT_EQ(s().card_flats, 0);
+                    EXPECT_EQ(c.flats, 0);
                 }
                 if (family == flat_keys) {
-                    EXPECT_EQ(s().card_sharps, 0);
+                    EXPECT_EQ(c.sharps, 0);
                 }
             }
             std::set<int> want_clefs = clef_mode == treble_clef_mode ? std::set{1}
@@ -60,8 +58,8 @@ TEST_F(CardDraw, EveryCardIsConsistentWithItsSelection) {
                                        : family == sharp_keys ? std::set{0}
                                        : family == flat_keys  ? std::set{1}
                                                               : std::set{0, 1};
-            EXPECT_EQ(clefs, want_clefs) << "selection " << s().selection_index;
-            EXPECT_EQ(kinds, want_kinds) << "selection " << s().selection_index;
+            EXPECT_EQ(clefs, want_clefs) << "selection " << settings.selection_index;
+            EXPECT_EQ(kinds, want_kinds) << "selection " << settings.selection_index;
             EXPECT_EQ(counts.size(), family == key_of_c ? 1u : 8u);
         }
     }
@@ -70,44 +68,44 @@ TEST_F(CardDraw, EveryCardIsConsistentWithItsSelection) {
 // The draws come in a fixed order, so a seed always gives the same cards.
 TEST_F(CardDraw, DrawsInTheirOrder) {
     select(both_clefs_mode, flat_and_sharp_keys, {1, 31});  // every card accepted at once
-    s().accidental_choices = 8;
+    settings.accidental_choices = 8;
     for (uint64_t seed = 1; seed <= 50; ++seed) {
-        q.p.random.seed(seed);
+        random.seed(seed);
         Random reference(seed);
-        draw_card(q.p);
-        EXPECT_EQ(s().card_step, reference.below(19));
-        EXPECT_EQ(s().card_clef, reference.below(2));
-        EXPECT_EQ(s().card_key_kind, reference.below(2));
-        EXPECT_EQ(s().card_sharps, reference.below(8));
-        EXPECT_EQ(s().card_flats, reference.below(8));
-        EXPECT_EQ(q.p.random.next(), reference.next());
+        const Card c = draw();
+        EXPECT_EQ(c.step, reference.below(19));
+        EXPECT_EQ(c.clef, reference.below(2));
+        EXPECT_EQ(c.key_kind, reference.below(2));
+        EXPECT_EQ(c.sharps, reference.below(8));
+        EXPECT_EQ(c.flats, reference.below(8));
+        EXPECT_EQ(random.next(), reference.next());
     }
 }
 
 TEST_F(CardDraw, LimitOneGivesNoAccidentals) {
     for (int family : {sharp_keys, flat_keys, flat_and_sharp_keys}) {
         select(both_clefs_mode, family, {1, 31});
-        s().accidental_choices = 1;
+        settings.accidental_choices = 1;
         for (int i = 0; i < 500; ++i) {
-            draw_card(q.p);
-            EXPECT_EQ(s().card_sharps, 0);
-            EXPECT_EQ(s().card_flats, 0);
+            const Card c = draw();
+            EXPECT_EQ(c.sharps, 0);
+            EXPECT_EQ(c.flats, 0);
         }
     }
 }
 
 TEST_F(CardDraw, FlatAndSharpKeysDrawBothCountsEitherKind) {
     select(treble_clef_mode, flat_and_sharp_keys, {1, 19});
-    ASSERT_EQ(s().selection_index, 4);
+    ASSERT_EQ(settings.selection_index, 4);
     std::map<int, int> kinds;
     std::set<std::pair<int, int>> counts;  // (kind, count of that kind)
     std::set<int> other_counts;            // the count drawn for the other kind
     for (int i = 0; i < kDraws; ++i) {
-        draw_card(q.p);
-        ++kinds[s().card_key_kind];
-        bool sharp = s().card_key_kind == sharp_key;
-        counts.insert({s().card_key_kind, sharp ? s().card_sharps : s().card_flats});
-        other_counts.insert(sharp ? s().card_flats : s().card_sharps);
+        const Card c = draw();
+        ++kinds[c.key_kind];
+        bool sharp = c.key_kind == sharp_key;
+        counts.insert({c.key_kind, sharp ? c.sharps : c.flats});
+        other_counts.insert(sharp ? c.flats : c.sharps);
     }
     EXPECT_NEAR(kinds[sharp_key], kDraws / 2, kDraws / 10);
     EXPECT_NEAR(kinds[flat_key], kDraws / 2, kDraws / 10);
@@ -119,23 +117,23 @@ TEST_F(CardDraw, NarrowRangeUnderBothClefs) {
     select(both_clefs_mode, key_of_c, {10, 20});
     std::set<std::pair<int, int>> seen;  // (clef, step)
     for (int i = 0; i < kDraws; ++i) {
-        draw_card(q.p);
-        seen.insert({s().card_clef, s().card_step});
+        const Card c = draw();
+        seen.insert({c.clef, c.step});
     }
     std::set<std::pair<int, int>> want;
     for (int step = 9; step <= 18; ++step) want.insert({treble_clef, step});
     for (int step = 0; step <= 7; ++step) want.insert({bass_clef, step});
     EXPECT_EQ(seen, want);
-    EXPECT_EQ(s().note_range, (NoteRange{10, 20}));
+    EXPECT_EQ(card_range(settings), (NoteRange{10, 20}));
 }
 
 TEST_F(CardDraw, OneNoteRangeIsMiddleCUnderEitherClef) {
     select(both_clefs_mode, sharp_keys, {16, 16});
     std::map<std::pair<int, int>, int> seen;
     for (int i = 0; i < kDraws; ++i) {
-        draw_card(q.p);
-        EXPECT_EQ(s().card_position, 16);
-        ++seen[{s().card_clef, s().card_step}];
+        const Card c = draw();
+        EXPECT_EQ(c.position, 16);
+        ++seen[{c.clef, c.step}];
     }
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_NEAR(seen[std::make_pair(treble_clef, 15)], kDraws / 2, kDraws / 10);
@@ -147,8 +145,8 @@ TEST_F(CardDraw, DefaultRangeOfBothClefsFavoursTheOverlap) {
     std::map<int, int> positions;
     const int draws = 31000;
     for (int i = 0; i < draws; ++i) {
-        draw_card(q.p);
-        ++positions[s().card_position];
+        const Card c = draw();
+        ++positions[c.position];
     }
     ASSERT_EQ(positions.size(), 31u);
     // 38 equally likely (clef, step) pairs; positions 13..19 have two each.
@@ -174,10 +172,10 @@ TEST_F(CardDraw, RangeOutsideTheClefFallsBackToTheDefaultRange) {
     };
     for (const Case& c : cases) {
         select(c.clef_mode, flat_keys, c.range);
-        draw_card(q.p);
-        EXPECT_EQ(s().note_range, c.fallback) << "clef mode " << c.clef_mode;
-        EXPECT_GE(s().card_position, c.fallback.top);
-        EXPECT_LE(s().card_position, c.fallback.bottom);
+        const Card card = draw();
+        EXPECT_EQ(card_range(settings), c.fallback) << "clef mode " << c.clef_mode;
+        EXPECT_GE(card.position, c.fallback.top);
+        EXPECT_LE(card.position, c.fallback.bottom);
     }
 }
 

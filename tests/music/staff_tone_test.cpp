@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "music/note_rules.h"
-#include "music/quiet_program.h"
 #include "staff/staff.h"
 
 namespace vmf {
@@ -30,14 +29,13 @@ int true_semitone(int clef, int step, int kind, int count) {
     return semitone;
 }
 
-SessionState card(int clef, int kind, int count, int mouse_y) {
-    SessionState s;
-    s.card_clef = clef;
-    s.card_key_kind = kind;
-    s.card_sharps = kind == sharp_key ? count : 0;
-    s.card_flats = kind == flat_key ? count : 0;
-    s.mouse_y = static_cast<int16_t>(mouse_y);
-    return s;
+Card card(int clef, int kind, int count) {
+    Card c;
+    c.clef = Clef(clef);
+    c.key_kind = KeyKind(kind);
+    c.sharps = kind == sharp_key ? count : 0;
+    c.flats = kind == flat_key ? count : 0;
+    return c;
 }
 
 int head_row(int step) { return nearest(staff_y(step)); }
@@ -60,10 +58,11 @@ TEST(StaffTone, EveryKeyClefAndStepSoundsItsNote) {
     for (Key key : every_key()) {
         for (int clef : {treble_clef, bass_clef}) {
             for (int step = 0; step <= 18; ++step) {
-                SessionState s = card(clef, key.kind, key.count, head_row(step));
+                const int y = head_row(step);
                 int want = true_semitone(clef, step, key.kind, key.count);
-                EXPECT_EQ(staff_semitone(s), want) << "kind " << key.kind << " count " << key.count
-                                                   << " clef " << clef << " step " << step;
+                EXPECT_EQ(staff_semitone(card(clef, key.kind, key.count), y), want)
+                    << "kind " << key.kind << " count " << key.count << " clef " << clef << " step "
+                    << step;
                 // The frequency is the equal-tempered pitch of that semitone.
                 double hz = 440.0 * std::pow(2.0, (want - 45) / 12.0);
                 EXPECT_NEAR(semitone_hz(want), hz, 1.0) << want;
@@ -87,9 +86,10 @@ TEST(StaffTone, Examples) {
         {treble_clef, c_key, 0, 0, 64, 1319},               // above the staff: one step above D6
     };
     for (const Case& c : cases) {
-        SessionState s = card(c.clef, c.kind, c.count, c.mouse_y);
-        EXPECT_EQ(staff_semitone(s), c.semitone) << "y " << c.mouse_y;
+        EXPECT_EQ(staff_semitone(card(c.clef, c.kind, c.count), c.mouse_y), c.semitone)
+            << "y " << c.mouse_y;
         EXPECT_EQ(semitone_hz(c.semitone), c.hz) << c.semitone;
+        EXPECT_EQ(staff_tone_hz(card(c.clef, c.kind, c.count), c.mouse_y), c.hz) << c.mouse_y;
     }
 }
 
@@ -97,22 +97,10 @@ TEST(StaffTone, NoRowSoundsBelowTheSpeakersLowestTone) {
     for (Key key : every_key()) {
         for (int clef : {treble_clef, bass_clef}) {
             for (int y = 0; y < 200; ++y) {
-                EXPECT_GE(semitone_hz(staff_semitone(card(clef, key.kind, key.count, y))), 37);
+                EXPECT_GE(staff_tone_hz(card(clef, key.kind, key.count), y), 37);
             }
         }
     }
-}
-
-TEST(StaffTone, PlayingSetsTheToneAndSoundsIt) {
-    testing::QuietProgram q;
-    q.p.state.card_clef = treble_clef;
-    q.p.state.card_key_kind = c_key;
-    q.p.state.mouse_y = 110;
-    play_staff_tone(q.p);
-    EXPECT_EQ(q.p.state.tone.tone_hz, 440);
-    EXPECT_EQ(q.p.state.tone.tone_ticks, 4);
-    ASSERT_EQ(q.host.speaker.size(), 2u);           // on, then off
-    EXPECT_NEAR(q.host.speaker[0].hz, 440.0, 2.0);  // the timer's nearest divisor
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "frame/start_up.h"
 #include "staff/clef.h"
 #include "staff/key_signature.h"
 #include "staff/note.h"
@@ -12,38 +13,48 @@
 
 namespace vmf::testing {
 
-CardPage::CardPage() { clear_page(); }
+CardPage::CardPage() {
+    d.set_display_mode(DisplayMode::low16);
+    clear_page();
+}
 
-void CardPage::clear_page() { q.p.display.fill_box({0, 0}, {319, 199}, 15 - q.p.state.ink_colour); }
+void CardPage::clear_page() { d.fill_box({0, 0}, {319, 199}, 15 - kInk); }
 
-void CardPage::set_card(const CardSpec& card) {
-    SessionState& s = q.p.state;
-    s.card_clef = card.clef;
-    s.card_step = card.step;
-    s.card_key_kind = card.kind;
-    s.card_sharps = card.kind == sharp_key ? card.count : 0;
-    s.card_flats = card.kind == flat_key ? card.count : 0;
-    s.card_note_value = card.note_value;
-    s.card_dot_roll = card.dot_roll;
-    s.note_head_y = staff_y(card.step);
+KeySignature CardPage::key() const {
+    return {KeyKind(card_.kind), card_.kind == sharp_key ? card_.count : 0,
+            card_.kind == flat_key ? card_.count : 0};
+}
+
+NoteLook CardPage::note() const {
+    return {
+        card_.step, NoteValue(card_.note_value), card_.dot_roll == 3, {250, staff_y(card_.step)}};
 }
 
 void CardPage::draw_card_marks(const CardSpec& card) {
     set_card(card);
     clear_page();
-    draw_staff(q.p, false);
-    draw_clef(q.p);
-    draw_note(q.p);
-    draw_key_signature(q.p);
+    draw_staff(d, kInk);
+    draw_clef(d, clef(), kInk);
+    draw_note(d, note(), kInk);
+    draw_key_signature(d, clef(), key(), kInk);
 }
 
 void CardPage::draw_card(const CardSpec& card) {
     draw_card_marks(card);
-    draw_staff(q.p, true);
+    draw_staff(d, kInk);
+}
+
+const std::array<float, 26>& black_keys() {
+    static const std::array<float, 26> table = [] {
+        SessionState s;
+        load_black_key_table(s);
+        return s.black_key_table;
+    }();
+    return table;
 }
 
 std::vector<uint8_t> CardPage::pixels() const {
-    auto p = q.p.display.pixels();
+    auto p = d.pixels();
     return {p.begin(), p.end()};
 }
 

@@ -1,14 +1,20 @@
-// A white flashcard page on a quiet program, the drawing of a whole card as
+// A white flashcard page on a bare display, the drawing of a whole card as
 // the card flow orders it, and PNG shots of the page for looking at.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "music/quiet_program.h"
+#include "display/display.h"
+#include "staff/key_signature.h"
+#include "staff/note.h"
 
 namespace vmf::testing {
+
+// The flashcard's ink; its page is 15 - ink.
+inline constexpr int kInk = 0;
 
 struct CardSpec {
     int clef = treble_clef;
@@ -22,14 +28,16 @@ struct CardSpec {
 class CardPage {
 public:
     CardPage();
-    Program& program() { return q.p; }
-    Display& display() { return q.p.display; }
-    SessionState& state() { return q.p.state; }
+    Display& display() { return d; }
 
     // Paints the whole screen in the page colour, 15 - ink.
     void clear_page();
-    // Sets the card's fields (note_head_y included) without drawing.
-    void set_card(const CardSpec& card);
+    // Takes the card to draw, without drawing.
+    void set_card(const CardSpec& card) { card_ = card; }
+    // The card's clef, key signature and note (its head at x 250, on its step's row).
+    Clef clef() const { return Clef(card_.clef); }
+    KeySignature key() const;
+    NoteLook note() const;
     // Page, staff, clef, note and key signature, in the card flow's order.
     void draw_card_marks(const CardSpec& card);
     // The marks and the second staff.
@@ -40,11 +48,17 @@ public:
     static bool changes_inside(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x0,
                                int y0, int x1, int y1);
 
-    int pixel(int x, int y) const { return q.p.display.pixel(x, y); }
-    bool ink_at(int x, int y) const { return pixel(x, y) == q.p.state.ink_colour; }
+    int pixel(int x, int y) const { return d.pixel(x, y); }
+    bool ink_at(int x, int y) const { return pixel(x, y) == kInk; }
 
-    QuietProgram q;
+    Display d;
+
+private:
+    CardSpec card_;
 };
+
+// The keyboard's black-key places, as start-up loads them.
+const std::array<float, 26>& black_keys();
 
 // Writes the display as an indexed PNG, each pixel `scale` times across and
 // down; false when the file cannot be written.

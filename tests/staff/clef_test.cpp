@@ -10,12 +10,11 @@ namespace {
 
 class Clef : public ::testing::Test {
 protected:
-    // The page with the staff, before and after the clef for card_clef.
+    // The page with the staff, before and after the clef.
     void draw(int clef) {
-        draw_staff(page.program(), false);
+        draw_staff(page.display(), testing::kInk);
         staff_only = page.pixels();
-        page.state().card_clef = clef;
-        draw_clef(page.program());
+        draw_clef(page.display(), vmf::Clef(clef), testing::kInk);
     }
     bool white(int x, int y) const { return page.pixel(x, y) == 15; }
 

@@ -41,11 +41,10 @@ TEST(StaffGallery, DISABLED_WriteShots) {
     }
     for (int shift : {0, -1}) {
         page.clear_page();
-        page.state().keyboard_shift = static_cast<int16_t>(shift);
-        draw_keyboard(page.program());
-        draw_hand(page.program(), key_anchor(16, " "));
-        draw_hand(page.program(), key_anchor(1, "#"));
-        draw_hand(page.program(), key_anchor(31, "b"));
+        draw_keyboard(page.display(), testing::black_keys(), shift, testing::kInk);
+        draw_hand(page.display(), key_anchor(16, " "));
+        draw_hand(page.display(), key_anchor(1, "#"));
+        draw_hand(page.display(), key_anchor(31, "b"));
         ASSERT_TRUE(testing::write_shot(
             page.display(), dir + "/keyboard_shift" + std::to_string(-shift) + ".png", 3));
     }

@@ -49,9 +49,9 @@ TEST(KeySignature, EverySharpIsSolidOnTheStaff) {
     for (int clef : {treble_clef, bass_clef}) {
         for (int k = 1; k <= 7; ++k) {
             testing::CardPage page;
-            draw_staff(page.program(), false);
+            draw_staff(page.display(), testing::kInk);
             Point at = sharp_sign_place(clef, k);
-            draw_sharp_sign(page.program(), at);
+            draw_sharp_sign(page.display(), at, testing::kInk);
             expect_solid_bars(page, at);
             // The strokes run their full length.
             int x = nearest(at.x), y = nearest(at.y);
@@ -69,9 +69,9 @@ TEST(KeySignature, FlatFillsItsSideAndKeepsItsBowlWhite) {
     for (int clef : {treble_clef, bass_clef}) {
         for (int k = 1; k <= 7; ++k) {
             testing::CardPage page;
-            draw_staff(page.program(), false);
+            draw_staff(page.display(), testing::kInk);
             Point at = flat_sign_place(clef, k);
-            draw_flat_sign(page.program(), at);
+            draw_flat_sign(page.display(), at, testing::kInk);
             int x = nearest(at.x), y = nearest(at.y);
             for (int dy = -35; dy <= 10; ++dy) EXPECT_TRUE(page.ink_at(x - 6, y + dy)) << dy;
             EXPECT_FALSE(page.ink_at(x - 6, y - 36));
@@ -91,7 +91,7 @@ TEST(KeySignature, FlatFillsItsSideAndKeepsItsBowlWhite) {
 TEST(KeySignature, SevenFlatsInTheBassEndBelowTheStaff) {
     testing::CardPage page;
     page.set_card({bass_clef, 9, flat_key, 7, 0, 0});
-    draw_key_signature(page.program());
+    draw_key_signature(page.display(), page.clef(), page.key(), testing::kInk);
     // The last flat, F at (191, 150): its stem from row 115 to row 160.
     EXPECT_FALSE(page.ink_at(185, 114));
     EXPECT_TRUE(page.ink_at(185, 115));
@@ -103,7 +103,7 @@ TEST(KeySignature, SevenFlatsInTheBassEndBelowTheStaff) {
 TEST(KeySignature, SevenSharpsInTheTrebleRunFromTheTopLineToTheMiddle) {
     testing::CardPage page;
     page.set_card({treble_clef, 9, sharp_key, 7, 0, 0});
-    draw_key_signature(page.program());
+    draw_key_signature(page.display(), page.clef(), page.key(), testing::kInk);
     EXPECT_TRUE(page.ink_at(78, 60 - 24));  // F's left stroke top, at (83, 60)
     EXPECT_FALSE(page.ink_at(78, 60 - 25));
     EXPECT_TRUE(page.ink_at(196, 100 - 27));  // B's right stroke top, at (191, 100)
@@ -118,14 +118,11 @@ TEST(KeySignature, WhatDrawsNothing) {
     };
     for (Case c : {Case{c_key, 5, 5}, Case{sharp_key, 0, 6}, Case{flat_key, 6, 0}}) {
         testing::CardPage page;
-        page.state().card_clef = treble_clef;
-        draw_staff(page.program(), false);
-        draw_clef(page.program());
+        draw_staff(page.display(), testing::kInk);
+        draw_clef(page.display(), treble_clef, testing::kInk);
         auto before = page.pixels();
-        page.state().card_key_kind = c.kind;
-        page.state().card_sharps = c.sharps;
-        page.state().card_flats = c.flats;
-        draw_key_signature(page.program());
+        draw_key_signature(page.display(), treble_clef, {KeyKind(c.kind), c.sharps, c.flats},
+                           testing::kInk);
         EXPECT_EQ(page.pixels(), before) << c.kind;
     }
 }
@@ -133,9 +130,8 @@ TEST(KeySignature, WhatDrawsNothing) {
 TEST(KeySignature, FlatKeyIgnoresItsSharpCount) {
     testing::CardPage with, without;
     for (auto* page : {&with, &without}) page->set_card({treble_clef, 9, flat_key, 4, 0, 0});
-    with.state().card_sharps = 6;
-    draw_key_signature(with.program());
-    draw_key_signature(without.program());
+    draw_key_signature(with.display(), treble_clef, {flat_key, 6, 4}, testing::kInk);
+    draw_key_signature(without.display(), treble_clef, without.key(), testing::kInk);
     EXPECT_EQ(with.pixels(), without.pixels());
 }
 

@@ -27,9 +27,8 @@ protected:
 TEST_P(Keyboard, Geometry) {
     int shift = GetParam();
     int s = 40 * shift;
-    page.state().keyboard_shift = static_cast<int16_t>(shift);
     auto before = page.pixels();
-    draw_keyboard(page.program());
+    draw_keyboard(page.display(), testing::black_keys(), shift, testing::kInk);
     EXPECT_TRUE(
         testing::CardPage::changes_inside(before, page.pixels(), 12, 136 + s, 308, 197 + s));
     // The frame: blue outside, green inside it.
@@ -63,9 +62,8 @@ INSTANTIATE_TEST_SUITE_P(BothHeights, Keyboard, ::testing::Values(0, -1));
 
 TEST(KeyboardHeights, RaisedKeyboardIsTheHomeOneFortyPixelsHigher) {
     testing::CardPage home, raised;
-    draw_keyboard(home.program());
-    raised.state().keyboard_shift = -1;
-    draw_keyboard(raised.program());
+    draw_keyboard(home.display(), testing::black_keys(), 0, testing::kInk);
+    draw_keyboard(raised.display(), testing::black_keys(), -1, testing::kInk);
     for (int y = 136; y <= 197; ++y) {
         for (int x = 0; x < 320; ++x) EXPECT_EQ(raised.pixel(x, y - 40), home.pixel(x, y));
     }
@@ -126,9 +124,9 @@ TEST(Hand, DrawnAtItsAnchor) {
     for (HandAnchor a : {key_anchor(16, " "), key_anchor(1, "#"), key_anchor(31, "b"),
                          key_anchor(14, "#"), key_anchor(16, "b")}) {
         testing::CardPage page;
-        draw_keyboard(page.program());
+        draw_keyboard(page.display(), testing::black_keys(), 0, testing::kInk);
         auto keyboard = page.pixels();
-        draw_hand(page.program(), a);
+        draw_hand(page.display(), a);
         EXPECT_TRUE(testing::CardPage::changes_inside(keyboard, page.pixels(), a.x0 - 3, a.y0 - 4,
                                                       a.x0 + 7, a.y0 + 12));
         EXPECT_EQ(page.pixel(a.x0, a.y0), 6);      // the blue point is covered

@@ -15,9 +15,9 @@ class Note : public ::testing::Test {
 protected:
     void draw(int step, int value, int dot_roll = 0, bool on_staff = false) {
         page.clear_page();
-        if (on_staff) draw_staff(page.program(), false);
+        if (on_staff) draw_staff(page.display(), testing::kInk);
         page.set_card({treble_clef, step, c_key, 0, value, dot_roll});
-        draw_note(page.program());
+        draw_note(page.display(), page.note(), testing::kInk);
     }
     int row(int step) const { return nearest(staff_y(step)); }
     // Ink rows in one column, between two rows.

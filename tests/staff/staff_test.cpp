@@ -12,7 +12,7 @@ bool is_staff_line_row(int y) { return y >= 60 && y <= 140 && y % 20 == 0; }
 
 TEST(Staff, FiveLinesAndTheBar) {
     testing::CardPage page;
-    draw_staff(page.program(), false);
+    draw_staff(page.display(), testing::kInk);
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
             bool line = is_staff_line_row(y) && x >= 1;
@@ -20,16 +20,6 @@ TEST(Staff, FiveLinesAndTheBar) {
             EXPECT_EQ(page.ink_at(x, y), line || bar) << x << ", " << y;
         }
     }
-}
-
-TEST(Staff, FlushKeysDropsWaitingKeys) {
-    testing::CardPage page;
-    page.q.host.keys = {"a", "b"};
-    draw_staff(page.program(), false);
-    EXPECT_EQ(page.program().dev.read_key(), "a");
-    page.q.host.keys = {"c"};
-    draw_staff(page.program(), true);
-    EXPECT_EQ(page.program().dev.read_key(), "");
 }
 
 TEST(Staff, PixelRowOfEveryStep) {
@@ -41,7 +31,7 @@ TEST(Staff, PixelRowOfEveryStep) {
 TEST(Staff, NoteAtStepSeventeenIsCentredOnRow179) {
     testing::CardPage page;
     page.set_card({treble_clef, 17, c_key, 0, 3, 0});
-    draw_note_head(page.program());
+    draw_note_head(page.display(), page.note(), testing::kInk);
     // The head is 21 pixels high: rows 169 to 189 in its centre column.
     EXPECT_FALSE(page.ink_at(250, 168));
     EXPECT_TRUE(page.ink_at(250, 169));
@@ -56,7 +46,7 @@ TEST(Staff, SecondStaffMakesTheLinesContinuous) {
         testing::CardPage page;
         page.draw_card_marks({treble_clef, 13, kind, 7, 5, 3});
         auto before = page.pixels();
-        draw_staff(page.program(), true);
+        draw_staff(page.display(), testing::kInk);
         auto after = page.pixels();
         for (int y = 0; y < 200; ++y) {
             for (int x = 0; x < 320; ++x) {

@@ -19,7 +19,10 @@ namespace {
 // The key signature, the key's name and what the key makes of the letter.
 void draw_key(Program& p) {
     SessionState& s = p.state;
-    if (s.card_key_kind != c_key) draw_key_signature(p);
+    if (s.card_key_kind != c_key) {
+        draw_key_signature(p.display, Clef(s.card_clef),
+                           {KeyKind(s.card_key_kind), s.card_sharps, s.card_flats}, s.ink_colour);
+    }
     s.key_name = key_name_for(s.card_key_kind, s.card_sharps, s.card_flats);
     s.card_accidental =
         note_accidental(s.card_key_kind, s.card_sharps, s.card_flats, s.card_accidental_order);
@@ -45,24 +48,40 @@ void trace_card(Program& p) {
 
 }  // namespace
 
+void choose_next_card(Program& p) {
+    SessionState& s = p.state;
+    const CardSettings settings = card_settings(s);
+    s.note_range = card_range(settings);
+    store_card(s, choose_card(settings, p.random));
+}
+
 void draw_card_screen(Program& p) {
     SessionState& s = p.state;
     draw_practice_frame(p);
     draw_answer_boxes(p);
-    draw_staff(p, false);
-    draw_clef(p);
+    draw_staff(p.display, s.ink_colour);
+    draw_clef(p.display, Clef(s.card_clef), s.ink_colour);
     s.note_head_y = staff_y(s.card_step);
     s.card_letter = note_letter(s.card_letter_index);
-    s.card_note_value = p.random.below(6);
+    s.card_note_value = NoteValue(p.random.below(6));
     s.card_dot_roll = p.random.below(5);
-    draw_note(p);
+    draw_note(p.display, card_note_look(s), s.ink_colour);
     draw_key(p);
+}
+
+NoteLook card_note_look(const SessionState& s) {
+    return {s.card_step, s.card_note_value, s.card_dot_roll == 3, {s.note_head_x, s.note_head_y}};
+}
+
+void redraw_staff_lines(Program& p) {
+    p.dev.flush_keys();
+    draw_staff(p.display, p.state.ink_colour);
 }
 
 CardEnd run_card(Program& p) {
     p.trace.emit("screen", {{"name", "flashcard"}});
     set_standard_pointer(p);
-    draw_card(p);
+    choose_next_card(p);
     return run_chosen_card(p);
 }
 
@@ -71,9 +90,7 @@ CardEnd run_chosen_card(Program& p) {
     p.dev.mouse_hide();
     draw_card_screen(p);
     p.dev.mouse_show();
-    // The staff lines again, unbroken through the note and the signs; keys
-    // typed while the card was drawn are dropped.
-    draw_staff(p, true);
+    redraw_staff_lines(p);
     trace_card(p);
 
     const ClickEvent event = wait_for_card_input(p);

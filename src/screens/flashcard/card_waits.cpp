@@ -131,4 +131,10 @@ void wait_after_answer(Program& p) {
     p.display.clear_screen();
 }
 
+void play_staff_tone(Program& p) {
+    p.state.tone.tone_hz = staff_tone_hz(card_in(p.state), p.state.mouse_y);
+    p.state.tone.tone_ticks = 4;
+    p.dev.play_tone(p.state.tone);
+}
+
 }  // namespace vmf

@@ -19,4 +19,8 @@ ClickEvent wait_for_card_input(Program& p);
 // key or a played note; clears the screen.
 void wait_after_answer(Program& p);
 
+// In play mode, a click on the staff: sets state.tone for mouse_y (4 ticks)
+// and plays it.
+void play_staff_tone(Program& p);
+
 }  // namespace vmf

@@ -1,9 +1,9 @@
 #include "screens/flashcard/hint.h"
 
 #include "frame/idle.h"
+#include "screens/flashcard/card_flow.h"
 #include "screens/flashcard/card_waits.h"
 #include "staff/keyboard.h"
-#include "staff/staff.h"
 
 namespace vmf {
 
@@ -31,9 +31,9 @@ void show_hint(Program& p) {
     SessionState& s = p.state;
     p.dev.mouse_hide();
     s.hint_area_image = p.display.save_block(kHintAreaFrom, kHintAreaTo);
-    draw_keyboard(p);
+    draw_keyboard(p.display, s.black_key_table, s.keyboard_shift, s.ink_colour);
     draw_middle_c_label(p.display);
-    draw_hand(p, key_anchor(s.card_position, s.card_accidental));
+    draw_hand(p.display, key_anchor(s.card_position, s.card_accidental));
     poll_mouse(p);
     const bool held = s.mouse_buttons != 0;
     if (!held || is_hint_key(s.last_key)) p.dev.pause_units(kHintPauseUnits, s.delay_unit);
@@ -51,7 +51,7 @@ CardEnd hint_key_loop(Program& p) {
     if (!is_hint_key(s.last_key)) return CardEnd::answered;
     for (;;) {
         show_hint(p);
-        draw_staff(p, true);
+        redraw_staff_lines(p);
         s.last_key.clear();
         wait_for_card_input(p);
         if (s.exit_requested) return CardEnd::by_exit;

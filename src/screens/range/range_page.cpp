@@ -113,7 +113,7 @@ void draw_range_arrows(Program& p) {
     Display& d = p.display;
     const NoteRange& range = p.state.note_range;
     p.dev.mouse_hide();
-    draw_keyboard(p);
+    draw_keyboard(d, p.state.black_key_table, p.state.keyboard_shift, p.state.ink_colour);
     d.set_colours(kArrowColour);
     for (int y : kArrowRows) {
         float row = static_cast<float>(y);

@@ -1,5 +1,5 @@
 // A Program on a host that never shows anything and only counts time, for
-// tests of the music model and the staff drawings.
+// tests of the flashcard steps that take the whole program.
 #pragma once
 
 #include "frame/program.h"

@@ -1,0 +1,263 @@
+#!/usr/bin/env python3
+"""The real window as a person meets it, on a virtual X display (Xvfb) with a
+window manager (openbox), driven by xdotool:
+
+- the drawn pointer is where the system's pointer is after the screens'
+  warps (opening screen, practice start, return from the saver), and the first
+  real movement moves it on from there;
+- keypad Down with Num Lock off moves the opening screen's choice;
+- a right click that wakes the saver over the answer row judges nothing;
+- the window carries the program's own icon;
+- a window destroyed from outside ends the program like a close (exit 0,
+  `end` traced), with nothing on standard error.
+
+    window_test.py PROGRAM ICON.png
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+PROGRAM, ICON = sys.argv[1], sys.argv[2]
+WORK = tempfile.mkdtemp(prefix="flashcards-window-")
+children = []
+
+
+def fail(why):
+    print("window test: FAILED: " + why, file=sys.stderr)
+    sys.exit(1)
+
+
+def start(args, **kw):
+    p = subprocess.Popen(args, **kw)
+    children.append(p)
+    return p
+
+
+def x(*args):
+    return subprocess.run(list(args), check=True, capture_output=True, text=True).stdout
+
+
+def wait_for(what, test, seconds=10.0):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = test()
+        if value:
+            return value
+        time.sleep(0.05)
+    fail("timed out waiting for " + what)
+
+
+# --- the display ---
+read_fd, write_fd = os.pipe()
+start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+      pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
+os.close(write_fd)
+with os.fdopen(read_fd) as r:
+    number = r.readline().strip()
+if not number:
+    fail("Xvfb gave no display number")
+os.environ["DISPLAY"] = ":" + number
+start(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+wait_for("openbox", lambda: "window id" in subprocess.run(
+    ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True).stdout)
+x("xdotool", "mousemove", "300", "300")  # inside the window, away from its middle
+
+# --- the program ---
+trace_path = os.path.join(WORK, "trace.jsonl")
+env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+program = start([PROGRAM, "--seed", "1", "--trace", trace_path, "T6"], env=env,
+                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def events():
+    try:
+        with open(trace_path) as f:
+            return [json.loads(line) for line in f if line.endswith("\n")]
+    except FileNotFoundError:
+        return []
+
+
+def wait_event(test, what, seconds=10.0, after=0):
+    return wait_for(what, lambda: next((e for e in events()[after:] if test(e)), None), seconds)
+
+
+def screen_shown(name, after=0):
+    return wait_event(lambda e: e["event"] == "screen" and e["name"] == name,
+                      "the " + name + " screen", after=after)
+
+
+window = wait_for("the window", lambda: subprocess.run(
+    ["xdotool", "search", "--name", "VORELLA'S MUSIC FLASHCARDS"],
+    capture_output=True, text=True).stdout.split())[0]
+
+
+def geometry():
+    info = x("xwininfo", "-id", window)
+    value = {}
+    for line in info.splitlines():
+        line = line.strip()
+        for key, name in (("Absolute upper-left X:", "x"), ("Absolute upper-left Y:", "y"),
+                          ("Width:", "w"), ("Height:", "h")):
+            if line.startswith(key):
+                value[name] = int(line.split(":")[1])
+    return value
+
+
+def pointer_in_window():
+    out = x("xdotool", "getmouselocation", "--shell")
+    loc = dict(line.split("=") for line in out.split())
+    g = geometry()
+    return int(loc["X"]) - g["x"], int(loc["Y"]) - g["y"]
+
+
+def shot():
+    """The window's picture as rows of (r, g, b)."""
+    path = os.path.join(WORK, "shot.ppm")
+    x("import", "-window", window, "-depth", "8", path)
+    with open(path, "rb") as f:
+        data = f.read()
+    parts = data.split(maxsplit=4)
+    if parts[0] != b"P6" or parts[3] != b"255":
+        fail("unexpected screenshot format")
+    w, h = int(parts[1]), int(parts[2])
+    pixels = data[len(data) - w * h * 3:]
+    return w, h, pixels
+
+
+def changed_near(a, b, cx, cy, rx0, ry0, rx1, ry1):
+    w, h, pa = a
+    _, _, pb = b
+    count = 0
+    for yy in range(max(0, cy - ry0), min(h, cy + ry1)):
+        row = yy * w * 3
+        for xx in range(max(0, cx - rx0), min(w, cx + rx1)):
+            i = row + xx * 3
+            if pa[i:i + 3] != pb[i:i + 3]:
+                count += 1
+    return count
+
+
+def mouse_units(px, py, lines):
+    """The window pixel at the middle of a mouse unit (as the window maps them)."""
+    g = geometry()
+    vw = g["w"]
+    vh = vw * 3 // 4
+    if vh > g["h"]:
+        vh = g["h"]
+        vw = vh * 4 // 3
+    vx, vy = (g["w"] - vw) // 2, (g["h"] - vh) // 2
+    return vx + (px * 2 + 1) * vw // 1280, vy + (py * 2 + 1) * vh // (2 * lines)
+
+
+def check_pointer(where, target, middle, lines):
+    """The drawn pointer is at the system's pointer, which is at the screen's
+    target, not at the driver's middle; a real movement then takes it along."""
+    time.sleep(0.5)
+    at = pointer_in_window()
+    if target:
+        want = mouse_units(*target, lines)
+        if abs(at[0] - want[0]) > 2 or abs(at[1] - want[1]) > 3:
+            fail(f"{where}: the system pointer is at {at}, not at the target {target} = {want}")
+    before = shot()
+    x("xdotool", "mousemove_relative", "--", "150", "90")
+    time.sleep(0.5)
+    after = shot()
+    box = (8, 8, 40, 48)  # the pointer's 16 x 16 cell, stretched, from its hot spot
+    if changed_near(before, after, at[0], at[1], *box) < 20:
+        fail(f"{where}: no drawn pointer where the system pointer was ({at})")
+    moved = (at[0] + 150, at[1] + 90)
+    if changed_near(before, after, moved[0], moved[1], *box) < 20:
+        fail(f"{where}: the drawn pointer did not follow the first movement to {moved}")
+    m = mouse_units(*middle, lines)
+    if abs(m[0] - at[0]) > 60 or abs(m[1] - at[1]) > 60:
+        if changed_near(before, after, m[0], m[1], *box) > 0:
+            fail(f"{where}: the drawn pointer was left at the middle {middle}")
+
+
+try:
+    # Start-up: the driver's reset puts the pointer in the middle, then the
+    # opening screen puts it at 250, 270.
+    screen_shown("opening")
+    check_pointer("opening screen", (250, 270), (320, 175), 350)
+
+    # Keypad Down (Num Lock off) moves the choice down its column; Enter begins.
+    x("xdotool", "windowfocus", "--sync", window)
+    x("xdotool", "key", "KP_Down")
+    time.sleep(0.3)
+    x("xdotool", "key", "Return")
+    practice = wait_event(lambda e: e["event"] == "practice", "practice")
+    if practice["selection_index"] != 2:
+        fail(f"keypad Down did not move the choice: {practice}")
+    wait_event(lambda e: e["event"] == "card", "the first card")
+    check_pointer("practice start", (170, 145), (320, 100), 200)
+
+    # The pointer rests over the answer row; the saver comes; a right click
+    # there wakes it and must not answer the card that comes back.
+    x("xdotool", "mousemove", "--window", window, *map(str, mouse_units(24, 12, 200)))
+    n = len(events())
+    screen_shown("saver", after=n)
+    time.sleep(1.0)
+    n = len(events())
+    x("xdotool", "click", "3")
+    wait_event(lambda e: e["event"] == "screen" and e["name"] == "flashcard", "the card again",
+               after=n)
+    time.sleep(1.5)
+    judged = [e for e in events()[n:] if e["event"] == "judge"]
+    if judged:
+        fail(f"the click that woke the saver answered the card: {judged}")
+    # Practice goes on with the pointer where it was.
+    check_pointer("the card after the saver", None, (320, 100), 200)
+
+    # Esc: the opening screen again; its saver, ended by a movement, gives the
+    # opening screen back, pointer and all.
+    n = len(events())
+    x("xdotool", "key", "Escape")
+    screen_shown("opening", after=n)
+    check_pointer("opening screen again", (250, 270), (320, 175), 350)
+    n = len(events())
+    screen_shown("saver", after=n)
+    time.sleep(0.5)
+    n = len(events())
+    x("xdotool", "mousemove_relative", "--", "40", "40")
+    screen_shown("opening", after=n)
+    check_pointer("opening screen after the saver", (250, 270), (320, 175), 350)
+
+    # The window's icon is the program's own: 256 x 256, the icon file's pixels.
+    icon = subprocess.run(["xprop", "-id", window, "-len", "1000000", "-notype", "-f", "_NET_WM_ICON", "32c",
+                           "_NET_WM_ICON"], capture_output=True, text=True).stdout
+    numbers = [int(v) for v in icon.split("=", 1)[1].replace(",", " ").split()] if "=" in icon else []
+    if numbers[:2] != [256, 256]:
+        fail(f"the window's icon is not the program's 256 x 256 one: {icon[:200]!r}")
+    rgba = subprocess.run(["convert", ICON, "-depth", "8", "rgba:-"], capture_output=True,
+                          check=True).stdout
+    expect = [(rgba[i + 3] << 24) | (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]
+              for i in range(0, len(rgba), 4)]
+    if numbers[2:] != expect:
+        fail("the window's icon differs from " + ICON)
+
+    # Destroyed from outside (no request to close): ends like a close.
+    x("xdotool", "windowclose", window)
+    try:
+        status = program.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        fail("the program did not end when its window was destroyed")
+    err = program.stderr.read().decode()
+    if status != 0:
+        fail(f"the destroyed window ended the program with status {status}: {err}")
+    if events()[-1]["event"] != "end":
+        fail(f"no end traced after the window was destroyed: {events()[-1]}")
+    if err:
+        fail(f"the program wrote to standard error: {err!r}")
+    print("window test: passed")
+finally:
+    for p in reversed(children):
+        if p.poll() is None:
+            p.terminate()
+            try:
+                p.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+    subprocess.run(["rm", "-rf", WORK])
