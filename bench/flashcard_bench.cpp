@@ -64,8 +64,8 @@ void BM_Face(benchmark::State& state) {
         benchmark::DoNotOptimize(s.p.display.pixels().data());
     }
 }
-BENCHMARK(BM_Face<vmf::draw_happy_face>)->Name("BM_HappyFace")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Face<vmf::draw_sad_face>)->Name("BM_SadFace")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Face<vmf::show_happy_face>)->Name("BM_HappyFace")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Face<vmf::show_sad_face>)->Name("BM_SadFace")->Unit(benchmark::kMicrosecond);
 
 // Saved, drawn (keyboard, label, hand) and put back; no button is held and
 // the pause is empty.

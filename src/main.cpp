@@ -6,13 +6,18 @@
 #include <iostream>
 #include <new>
 
+#include "app/keeping.h"
 #include "app/options.h"
+#include "app/report_run.h"
 #include "app/run_program.h"
 #include "app/scripted_run.h"
 #include "host/stop_signals.h"
 
 #ifdef FLASHCARDS_HAVE_SDL
 #include "host/sdl_host.h"
+#endif
+#ifdef FLASHCARDS_HAVE_MIDI
+#include "host/midi_input.h"
 #endif
 
 namespace {
@@ -24,10 +29,29 @@ int run_in_window(const vmf::Options& options) {
         std::cerr << "flashcards: cannot write the trace to " << error << '\n';
         return 2;
     }
+    vmf::OpenedRecorder keeping = vmf::open_recorder(options, false, vmf::iso_now, std::cerr);
+    if (keeping.failed) return 2;
     vmf::SdlHostOptions host_options;
     host_options.fullscreen = options.fullscreen;
     host_options.no_mouse = options.no_mouse;
     host_options.start_seconds = options.clock_seconds;
+#ifdef FLASHCARDS_HAVE_MIDI
+    // Before the window: a --midi PORT that names no port ends the run here.
+    std::unique_ptr<vmf::MidiInput> midi;
+    if (!options.no_midi) {
+        midi = vmf::MidiInput::open({.port = options.midi_port}, error);
+        if (!midi) {
+            std::cerr << "flashcards: " << error << '\n';
+            return 2;
+        }
+        host_options.midi = midi.get();
+    }
+#else
+    if (!options.midi_port.empty()) {
+        std::cerr << "flashcards: this build has no MIDI input; run it without --midi\n";
+        return 2;
+    }
+#endif
     auto host = vmf::open_sdl_host(host_options, error);
     if (!host) {
         std::cerr << "flashcards: " << error << '\n';
@@ -35,7 +59,9 @@ int run_in_window(const vmf::Options& options) {
     }
     // After the window is open, so these take over from the window system's own.
     vmf::catch_all_stop_signals();
-    return vmf::run_program(*host, vmf::program_options(options), options.trace_path);
+    vmf::ProgramOptions program = vmf::program_options(options);
+    program.answers = keeping.recorder.get();
+    return vmf::run_program(*host, program, options.trace_path);
 #else
     (void)options;
     std::cerr << "flashcards: this build has no window; run it with --headless --script FILE\n";
@@ -80,6 +106,8 @@ int run(int argc, char** argv) {
         std::cout << vmf::version_text();
         return 0;
     }
+    if (!options.report_path.empty()) return vmf::run_report(options, std::cerr);
+    if (options.open_report) return vmf::open_report(options, std::cerr);
     if (!options.script_path.empty()) return vmf::run_scripted(options, std::cerr);
     return run_in_window(options);
 }

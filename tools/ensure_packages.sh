@@ -29,9 +29,10 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev
-                nlohmann-json3-dev console-setup-linux libsndfile1-dev)
+                nlohmann-json3-dev console-setup-linux libsndfile1-dev
+                librtmidi-dev libasound2-dev libjack-jackd2-dev)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool x11-utils imagemagick python3
-               pulseaudio pulseaudio-utils sox)
+               pulseaudio pulseaudio-utils sox jackd2 jq)
 # The web edition (emscripten, its JavaScript optimizer's acorn, the Debian
 # sources of zlib and libpng through dpkg-source) and its browser tests.
 WEB_PACKAGES=(emscripten node-acorn dpkg-dev xz-utils bzip2 chromium nodejs iproute2 util-linux

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "record/kept_answer.h"
+
 #include <charconv>
 #include <string_view>
 
@@ -8,6 +10,11 @@
 namespace vmf {
 
 namespace {
+
+bool ends_with_either(const std::string& text, std::string_view a, std::string_view b) {
+    std::string_view t = text;
+    return (t.size() > a.size() && t.ends_with(a)) || (t.size() > b.size() && t.ends_with(b));
+}
 
 bool is_option(const std::string& word) {
     return word.size() >= 2 && word.compare(0, 2, "--") == 0;
@@ -25,7 +32,33 @@ std::optional<uint64_t> parse_seed(const std::string& text) {
     return value;
 }
 
+// A whole number from lowest to highest, nothing otherwise.
+std::optional<int> parse_count(const std::string& text, int lowest, int highest) {
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size() || value < lowest || value > highest)
+        return std::nullopt;
+    return value;
+}
+
+constexpr int kMostReportDays = 365;
+
 }  // namespace
+
+std::optional<int> parse_date(const std::string& text) {
+    if (text.size() != 10) return std::nullopt;
+    return days_from_date(text);
+}
+
+bool is_player_name(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                             (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!allowed) return false;
+    }
+    return true;
+}
 
 std::optional<int> parse_clock(const std::string& text) {
     // Exactly hh:mm:ss, two digits each.
@@ -96,6 +129,10 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
             flag(o.headless);
         } else if (name == "--no-mouse") {
             flag(o.no_mouse);
+        } else if (name == "--no-midi") {
+            flag(o.no_midi);
+        } else if (name == "--midi") {
+            if (auto v = value()) o.midi_port = *v;
         } else if (name == "--seed") {
             if (auto v = value()) {
                 o.seed = parse_seed(*v);
@@ -117,6 +154,38 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
                 if (!o.clock_seconds)
                     result.error = "--clock needs a time of day HH:MM:SS, not " + shown_quoted(*v);
             }
+        } else if (name == "--player") {
+            if (auto v = value()) {
+                o.player = *v;
+                if (!is_player_name(*v))
+                    result.error = "--player takes letters, digits, - and _ only, not '" + *v + "'";
+            }
+        } else if (name == "--no-record") {
+            flag(o.no_record);
+        } else if (name == "--record") {
+            if (auto v = value()) o.record_path = *v;
+        } else if (name == "--report") {
+            if (auto v = value()) {
+                o.report_path = *v;
+                if (!ends_with_either(*v, ".png", ".csv"))
+                    result.error =
+                        "--report writes a .png picture or a .csv table, not '" + *v + "'";
+            }
+        } else if (name == "--open-report") {
+            flag(o.open_report);
+        } else if (name == "--days") {
+            if (auto v = value()) {
+                auto days = parse_count(*v, 1, kMostReportDays);
+                if (days)
+                    o.report_days = *days;
+                else
+                    result.error = "--days needs a whole number from 1 to 365, not '" + *v + "'";
+            }
+        } else if (name == "--date") {
+            if (auto v = value()) {
+                o.date_days = parse_date(*v);
+                if (!o.date_days) result.error = "--date needs a date YYYY-MM-DD, not '" + *v + "'";
+            }
         } else {
             result.error = "unknown option " + shown(name) + " (see --help)";
         }
@@ -127,8 +196,32 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
         result.error = "--headless needs --script FILE";
         return result;
     }
+    if (o.no_midi && !o.midi_port.empty()) {
+        result.error = "--midi and --no-midi exclude each other";
+        return result;
+    }
+    if (!o.midi_port.empty() && !o.script_path.empty()) {
+        result.error = "--midi works only in the window (a script plays its notes with 'midi N')";
+        return result;
+    }
     if (!o.audio_out.empty() && o.script_path.empty()) {
         result.error = "--audio-out works only in a scripted run (--headless --script FILE)";
+        return result;
+    }
+    if (o.no_record && !o.record_path.empty()) {
+        result.error = "--no-record and --record FILE cannot go together";
+        return result;
+    }
+    if (o.no_record && (!o.report_path.empty() || o.open_report)) {
+        result.error = "--no-record leaves no answers to report";
+        return result;
+    }
+    if (!o.report_path.empty() && o.open_report) {
+        result.error = "--report FILE and --open-report cannot go together";
+        return result;
+    }
+    if ((!o.report_path.empty() || o.open_report) && !o.script_path.empty()) {
+        result.error = "a report is drawn without a script; leave out --script";
         return result;
     }
     for (size_t i = 0; i < tail.size(); ++i) {
@@ -168,6 +261,23 @@ std::string usage_text() {
            "  --clock HH:MM:SS   scripted run: the time of day at the start (12:00:00)\n"
            "  --audio-out FILE   scripted run: write the speaker as a 16-bit WAV file\n"
            "  --no-mouse         run as if there were no mouse (keyboard only)\n"
+           "  --midi PORT        listen only to the MIDI inputs whose names contain PORT\n"
+           "  --no-midi          listen to no MIDI keyboard (default: every MIDI input,\n"
+           "                     also ones plugged in later)\n"
+           "\n"
+           "Every answer is kept in $XDG_STATE_HOME/flashcards/PLAYER.jsonl\n"
+           "(~/.local/state/flashcards/default.jsonl); a scripted run keeps none\n"
+           "unless given --record FILE.\n"
+           "  --player NAME      whose answers: letters, digits, - and _ (default)\n"
+           "  --no-record        keep no answers\n"
+           "  --record FILE      keep the answers in FILE, or report on FILE\n"
+           "  --report OUT       draw the progress report to OUT.png, or write the\n"
+           "                     answers as a table to OUT.csv, and end\n"
+           "  --open-report      draw the report into the pictures (or cache) folder\n"
+           "                     and open it\n"
+           "  --days N           the report covers the last N days (30; 1 to 365)\n"
+           "  --date YYYY-MM-DD  the date of the run: the report's last day, and the\n"
+           "                     day a scripted run's answers are kept with (today)\n"
            "\n"
            "The other words form the command tail: T30 starts the screen saver after\n"
            "30 seconds without mouse movement (the default is 25).\n"

@@ -144,6 +144,8 @@ bool check_run_files(const Options& options, const Script& script, std::string& 
         files.push_back({"the trace", options.trace_path, identity(options.trace_path)});
     if (!options.audio_out.empty())
         files.push_back({"the sound", options.audio_out, identity(options.audio_out)});
+    if (!options.record_path.empty())
+        files.push_back({"the record", options.record_path, identity(options.record_path)});
     const FileIdentity shots_id = identity(shots_dir);
     if (takes_shots) files.push_back({"the shots folder", shots_dir, shots_id});
 

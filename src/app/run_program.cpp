@@ -29,6 +29,7 @@ ScreenTable program_screens() {
 
 int run_program(Host& host, const ProgramOptions& options, const std::string& trace_path) {
     Program program(host);
+    program.answers = options.answers;
     if (!trace_path.empty() && !program.trace.open(trace_path)) {
         int saved = errno;
         std::fprintf(stderr, "flashcards: cannot write the trace to %s: %s\n",

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/keeping.h"
 #include "app/run_files.h"
 #include "app/run_program.h"
 #include "host/shown_text.h"
@@ -134,7 +135,19 @@ int run_on_script_host(ScriptHost& host, const Options& options, std::ostream& e
         err << "flashcards: " << error << '\n';
         return 2;
     }
-    int status = run_program(host, program_options(options), options.trace_path);
+    const int date = options.date_days.value_or(local_today());
+    // The record's wall clock runs on the script's clock, from --clock on the
+    // day of --date, so the same script keeps the same lines.
+    OpenedRecorder keeping = open_recorder(
+        options, true,
+        [&host, date] {
+            return iso_local_time_on(date, host.start_time_of_day() + host.seconds());
+        },
+        err);
+    if (keeping.failed) return 2;
+    ProgramOptions program = program_options(options);
+    program.answers = keeping.recorder.get();
+    int status = run_program(host, program, options.trace_path);
     for (const auto& failure : host.failures()) err << "flashcards: " << failure << '\n';
     if (host.failed()) status = 2;
     if (!host.finish(error)) {

@@ -69,7 +69,7 @@ void set_pointer_shape(Program& p, PointerShape shape) {
 
 void set_standard_pointer(Program& p) {
     set_pointer_shape(
-        p, p.state.play_mode == -1 ? PointerShape::play_pointer : PointerShape::arrow_pointer);
+        p, p.state.play_mode_on ? PointerShape::play_pointer : PointerShape::arrow_pointer);
 }
 
 }  // namespace vmf

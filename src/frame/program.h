@@ -9,6 +9,7 @@
 #include <string>
 
 #include "display/display.h"
+#include "frame/answer_keeper.h"
 #include "frame/devices.h"
 #include "frame/random.h"
 #include "frame/session_state.h"
@@ -18,8 +19,9 @@
 namespace vmf {
 
 struct ProgramOptions {
-    std::string command_tail{};      // the words that are not options, joined by blanks
-    std::optional<uint64_t> seed{};  // instead of the time of day
+    std::string command_tail{};       // the words that are not options, joined by blanks
+    std::optional<uint64_t> seed{};   // instead of the time of day
+    AnswerKeeper* answers = nullptr;  // where judged answers are kept
 };
 
 struct Program {
@@ -33,6 +35,7 @@ struct Program {
     SessionState state;
     Random random;
     uint64_t seed = 0;
+    AnswerKeeper* answers = nullptr;  // where judged answers are kept; none: forgotten
 };
 
 }  // namespace vmf

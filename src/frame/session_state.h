@@ -68,7 +68,7 @@ struct SessionState {
     int clef_mode = treble_clef_mode;
     int accidental_choices = 8;
     NoteRange note_range{1, 19};
-    int16_t play_mode = +1;  // +1 off, -1 on
+    bool play_mode_on = false;  // a click on the staff sounds its note
     int16_t idle_delay_seconds = 25;
     int ink_colour = 0;
     float note_head_x = 250;
@@ -92,6 +92,7 @@ struct SessionState {
     float note_head_y = 10;
     NoteValue card_note_value = whole_note;
     int card_dot_roll = 0;
+    double card_shown_at = 0;  // program time when the card was on the screen, for the record
 
     // --- input, idle timer and flow ---
     int16_t mouse_x = 0;

@@ -94,7 +94,7 @@ void start_up(Program& p, const ProgramOptions& options) {
     s.note_head_x = 250;
     s.accidental_choices = 8;
     s.ink_colour = 0;
-    s.play_mode = +1;
+    s.play_mode_on = false;
     apply_clef_default_range(s);
     p.trace.emit("start", {{"idle_delay_seconds", s.idle_delay_seconds}, {"seed", p.seed}});
 }

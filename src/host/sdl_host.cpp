@@ -95,6 +95,14 @@ bool software_opengl(SDL_Renderer* renderer) {
     return false;
 }
 
+// The event a played note sends to wake the program (from a MIDI thread).
+Uint32 midi_wake_event = Uint32(-1);
+void wake_for_midi(void*) {
+    SDL_Event event{};
+    event.type = midi_wake_event;
+    SDL_PushEvent(&event);
+}
+
 class SdlHost final : public Host {
 public:
     SdlHost(const SdlHostOptions& options) : options_(options), start_(Clock::now()) {
@@ -103,6 +111,7 @@ public:
     }
 
     ~SdlHost() override {
+        if (options_.midi) options_.midi->set_wake(nullptr, nullptr);
         close_audio();
         // A window destroyed from outside cannot be hidden: SDL would wait for
         // its unmapping for ever. The connection goes with the process.
@@ -181,6 +190,11 @@ public:
             refresh_seconds_ = 1.0 / mode.refresh_rate;
         }
         SDL_StartTextInput();
+        // A note played wakes a resting wait as an event of the window does.
+        if (options_.midi) {
+            midi_wake_event = SDL_RegisterEvents(1);
+            if (midi_wake_event != Uint32(-1)) options_.midi->set_wake(wake_for_midi, nullptr);
+        }
         return true;
     }
 
@@ -202,6 +216,7 @@ public:
             SDL_Event event;
             while (SDL_PollEvent(&event)) handle(event);
         }
+        if (options_.midi) options_.midi->take_notes(input_.gathered().midi_notes);
         if (stop_signal()) input_.gathered().closed = true;
         input_.gathered().hand_over(input);
     }

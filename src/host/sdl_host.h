@@ -1,6 +1,6 @@
 // The windowed host: an SDL2 window that shows the picture at 4:3, draws the
-// pointer, plays the speaker and takes the mouse and keyboard. Only this
-// host's own source knows SDL.
+// pointer, plays the speaker and takes the mouse and keyboard, and the notes
+// of MIDI keyboards from a NoteSource. Only this host's own source knows SDL.
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "host/midi_notes.h"
 
 namespace vmf {
 
@@ -15,6 +16,7 @@ struct SdlHostOptions {
     bool fullscreen = false;
     bool no_mouse = false;
     std::optional<int> start_seconds{};  // instead of the local time of day
+    NoteSource* midi = nullptr;          // MIDI keyboards; none when null (outlives the host)
 };
 
 // Opens the window (and the sound, when there is a sound device). Nothing,

@@ -64,7 +64,7 @@ TEST(StartUp, SetsTheInitialSession) {
     EXPECT_EQ(s.version_text, "        Version 3.0   ");
     EXPECT_EQ(s.selection_index, 1);
     EXPECT_EQ(s.accidental_choices, 8);
-    EXPECT_EQ(s.play_mode, 1);
+    EXPECT_FALSE(s.play_mode_on);
     EXPECT_EQ(s.note_range, (NoteRange{1, 19}));
     EXPECT_EQ(s.black_key_table[22], 31);
     EXPECT_EQ(s.black_key_table[23], 0);

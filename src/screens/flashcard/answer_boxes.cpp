@@ -90,7 +90,7 @@ void draw_answer_box(Display& d, int i) {
 }
 
 int play_outline_colour(const SessionState& s) {
-    return s.play_mode == -1 ? kPlayOnColour : kBoxLineColour;
+    return s.play_mode_on ? kPlayOnColour : kBoxLineColour;
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ CardEnd run_chosen_card(Program& p) {
     p.dev.mouse_show();
     redraw_staff_lines(p);
     trace_card(p);
+    s.card_shown_at = p.dev.now();
 
     const ClickEvent event = wait_for_card_input(p);
     if (event == ClickEvent::key_press && s.last_key == kEscKey) {

@@ -71,7 +71,7 @@ ClickEvent wait_for_card_input(Program& p) {
         button_was_down = s.mouse_buttons != 0;
 
         if (note) {
-            if (s.play_mode == -1) {
+            if (s.play_mode_on) {
                 sound_played_note(p, *note);
                 continue;  // handled like a click: the idle timer starts again
             }
@@ -94,7 +94,7 @@ ClickEvent wait_for_card_input(Program& p) {
             // where the button came up decides.
             const bool silent_panel =
                 s.mouse_y >= kSilentPanelTop && s.mouse_x <= kSilentPanelRight;
-            if (s.play_mode == -1 && !click.on_play_box && !silent_panel) play_staff_tone(p);
+            if (s.play_mode_on && !click.on_play_box && !silent_panel) play_staff_tone(p);
         } else if (s.mouse_buttons == kMiddleButton) {
             s.tone = kMiddleBeep;
             p.dev.play_tone(s.tone);

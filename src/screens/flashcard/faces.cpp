@@ -69,8 +69,7 @@ constexpr Span2 kTremble{{-1, 6}, {1, 6}};
 // Draws around one centre, each coordinate offset in single precision.
 class FacePainter {
 public:
-    explicit FacePainter(Program& p)
-        : d_(p.display), cx_(p.state.note_head_x), cy_(p.state.note_head_y) {}
+    FacePainter(Display& d, Point centre) : d_(d), cx_(centre.x), cy_(centre.y) {}
 
     Point at(Offset o) const { return {cx_ + o.dx, cy_ + o.dy}; }
 
@@ -103,6 +102,8 @@ private:
 
 void pause_one_unit(Program& p) { p.dev.pause_units(1, p.state.delay_unit); }
 
+Point note_head(const SessionState& s) { return {s.note_head_x, s.note_head_y}; }
+
 }  // namespace
 
 bool answer_is_right(const SessionState& s) {
@@ -121,16 +122,41 @@ void judge_answer(Program& p, const AnswerBy& by) {
         fields["by"] = "mouse";
     }
     p.trace.emit("judge", std::move(fields));
+    if (p.answers) {
+        p.answers->keep(p.state, {right, p.state.clicked_letter, p.state.clicked_accidental,
+                                  by.device == AnswerBy::Device::midi ? "midi" : "mouse",
+                                  p.dev.now() - p.state.card_shown_at});
+    }
     if (right) {
-        draw_happy_face(p);
+        show_happy_face(p);
     } else {
-        draw_sad_face(p);
+        show_sad_face(p);
     }
 }
 
-void draw_happy_face(Program& p) {
-    FacePainter f(p);
+void show_happy_face(Program& p) {
+    const Point centre = note_head(p.state);
+    draw_happy_face(p.display, centre, p.state.ink_colour);
+    pause_one_unit(p);
+    draw_wink(p.display, centre);
+    pause_one_unit(p);
+    draw_happy_eyes(p.display, centre);
+}
+
+void show_sad_face(Program& p) {
+    const Point centre = note_head(p.state);
     const int ink = p.state.ink_colour;
+    draw_sad_face(p.display, centre, ink);
+    for (int i = 0; i < 2; ++i) {
+        pause_one_unit(p);
+        draw_tears(p.display, centre, TearState::a, ink);
+        pause_one_unit(p);
+        draw_tears(p.display, centre, TearState::b, ink);
+    }
+}
+
+void draw_happy_face(Display& d, Point centre, int ink) {
+    FacePainter f(d, centre);
     f.outline(kYellow);
     f.line({{-13, 0}, {13, 0}}, kYellow);
     f.fill(kYellow);
@@ -140,15 +166,14 @@ void draw_happy_face(Program& p) {
     f.points(kHappyMouthCorners, kBlue);
     f.points(kHappyNose, kBlue);
     f.smile_lines(kBlue);
-    pause_one_unit(p);
-    f.lines(kWink, kYellow);
-    pause_one_unit(p);
-    f.boxes(kHappyEyes, kBlue);
 }
 
-void draw_sad_face(Program& p) {
-    FacePainter f(p);
-    const int ink = p.state.ink_colour;
+void draw_wink(Display& d, Point centre) { FacePainter(d, centre).lines(kWink, kYellow); }
+
+void draw_happy_eyes(Display& d, Point centre) { FacePainter(d, centre).boxes(kHappyEyes, kBlue); }
+
+void draw_sad_face(Display& d, Point centre, int ink) {
+    FacePainter f(d, centre);
     f.outline(kLightBlue);
     f.fill(kLightBlue);
     f.outline(ink);
@@ -157,18 +182,11 @@ void draw_sad_face(Program& p) {
     f.points(kSadNose, ink);
     f.lines(kSadMouth, ink);
     f.points(kSadMouthCorners, ink);
-    draw_tears(p, TearState::b);
-    for (int i = 0; i < 2; ++i) {
-        pause_one_unit(p);
-        draw_tears(p, TearState::a);
-        pause_one_unit(p);
-        draw_tears(p, TearState::b);
-    }
+    draw_tears(d, centre, TearState::b, ink);
 }
 
-void draw_tears(Program& p, TearState state) {
-    FacePainter f(p);
-    const int ink = p.state.ink_colour;
+void draw_tears(Display& d, Point centre, TearState state, int ink) {
+    FacePainter f(d, centre);
     const bool a = state == TearState::a;
     for (const TearDot& dot : kTearDots) {
         const int colour = dot.ink_in_state_a == a ? ink : kLightBlue;

@@ -25,11 +25,18 @@ struct AnswerBy {
 // card and draws the face. Every answer, clicked or played, comes this way.
 void judge_answer(Program& p, const AnswerBy& by = AnswerBy::mouse());
 
-// The faces, centred on the note head.
-void draw_happy_face(Program& p);  // ends with both eyes open
-void draw_sad_face(Program& p);    // ends in tear state B
+// The faces over the note head, each with its short animation: the happy
+// face winks, the sad one cries; one delay unit between the frames.
+void show_happy_face(Program& p);  // ends with both eyes open
+void show_sad_face(Program& p);    // ends in tear state B
+
+// The frames, centred on `centre` in the ink colour `ink`.
+void draw_happy_face(Display& d, Point centre, int ink);  // both eyes open
+void draw_wink(Display& d, Point centre);                 // the eyes shut
+void draw_happy_eyes(Display& d, Point centre);           // and open again
+void draw_sad_face(Display& d, Point centre, int ink);    // in tear state B
 
 enum class TearState { a, b };
-void draw_tears(Program& p, TearState state);
+void draw_tears(Display& d, Point centre, TearState state, int ink);
 
 }  // namespace vmf

@@ -59,7 +59,7 @@ ClickOutcome hit_test_click(Program& p, int x, int y, int button, bool play_may_
     } else if (t.play_box) {
         outcome.on_play_box = true;
         if (play_may_switch) {
-            s.play_mode = static_cast<int16_t>(-s.play_mode);
+            s.play_mode_on = !s.play_mode_on;
             draw_play_box(p);
         }
     }

@@ -98,7 +98,7 @@ void draw_opening_screen(Program& p) {
     Display& d = p.display;
     d.set_display_mode(DisplayMode::high16);
     d.set_text_rows(25);
-    p.state.play_mode = +1;
+    p.state.play_mode_on = false;
     d.clear_screen();
     p.dev.mouse_reset();  // hides the pointer and gives it the driver's arrow
     p.dev.mouse_move_to(250, 270);

@@ -23,7 +23,7 @@ void middle_c_only(SessionState& s) {
 TEST(FlashcardCardFlow, TracesTheCardOnceDrawn) {
     TestProgram t("wait 0.5");
     middle_c_only(t.p.state);
-    t.p.state.play_mode = -1;
+    t.p.state.play_mode_on = true;
     EXPECT_FALSE(t.run(begin_practice));
     auto lines = t.trace();
     lines.erase(lines.begin());  // start-up's

@@ -128,7 +128,7 @@ TEST(MidiAnswer, ABurstOfNotesAnswersOnceAndIsDropped) {
 
 TEST(MidiAnswer, InPlayModeAKeySoundsItsPitchAndAnswersNothing) {
     CardScenario s("wait 0.05\nmidi 69\nwait 0.5\nmidi 60\nwait 0.5\nshot card");
-    s.t.p.state.play_mode = -1;
+    s.t.p.state.play_mode_on = true;
     EXPECT_FALSE(s.run());
     EXPECT_EQ(s.count("judge"), 0u);
     const auto tones = s.t.trace("tone");

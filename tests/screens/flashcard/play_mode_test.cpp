@@ -30,7 +30,7 @@ TEST(FlashcardPlayMode, PlaySwitchesOnAndOffWithPointerAndOutline) {
     EXPECT_EQ(s.t.shot("off").pixel(kPlayOutlineX, kPlayOutlineY), 11);
     // after the reset: the standard arrow of the driver, then each switch
     EXPECT_EQ(pointer_shapes(s), (std::vector<std::string>{"standard", "play", "arrow"}));
-    EXPECT_EQ(s.t.p.state.play_mode, 1);
+    EXPECT_FALSE(s.t.p.state.play_mode_on);
     EXPECT_TRUE(s.t.trace("tone").empty());
 }
 
@@ -38,7 +38,7 @@ TEST(FlashcardPlayMode, AHeldPressOnPlaySwitchesOnce) {
     // Held for many passes of the wait: one switch, and no tone.
     CardScenario s("move 200 186\npress left\nwait 1.5\nrelease left\nwait 0.5");
     EXPECT_FALSE(s.run());
-    EXPECT_EQ(s.t.p.state.play_mode, -1);
+    EXPECT_TRUE(s.t.p.state.play_mode_on);
     EXPECT_EQ(pointer_shapes(s), (std::vector<std::string>{"standard", "play"}));
     EXPECT_TRUE(s.t.trace("tone").empty());
 }
@@ -52,11 +52,11 @@ TEST(FlashcardPlayMode, NoToneOnExitHintOrPlay) {
         click left 40 186
         wait 0.5
     )");
-    s.t.p.state.play_mode = -1;
+    s.t.p.state.play_mode_on = true;
     EXPECT_TRUE(s.run());
     EXPECT_EQ(s.end, CardEnd::by_exit);
     EXPECT_TRUE(s.t.trace("tone").empty());
-    EXPECT_EQ(s.t.p.state.play_mode, -1);  // off and on again
+    EXPECT_TRUE(s.t.p.state.play_mode_on);  // off and on again
 }
 
 TEST(FlashcardPlayMode, TonesOnTheStaffTheAnswerRowAndTheNoteHead) {
@@ -67,7 +67,7 @@ TEST(FlashcardPlayMode, TonesOnTheStaffTheAnswerRowAndTheNoteHead) {
         std::to_string(head_y) +
         "\npress left\nwait 0.2\nshot outlined\nrelease left\nwait 0.5\nshot after\n"
         "wait 0.5");
-    s.t.p.state.play_mode = -1;
+    s.t.p.state.play_mode_on = true;
     EXPECT_FALSE(s.run());
     const auto tones = s.t.trace("tone");
     ASSERT_EQ(tones.size(), 3u);
@@ -90,7 +90,7 @@ TEST(FlashcardPlayMode, TonesOnlyInPlayMode) {
 
 TEST(FlashcardPlayMode, AHeldLeftButtonRepeatsTheTone) {
     CardScenario s("move 300 100\npress left\nwait 1\nrelease left\nwait 0.5");
-    s.t.p.state.play_mode = -1;
+    s.t.p.state.play_mode_on = true;
     EXPECT_FALSE(s.run());
     // Each tone lasts 4 ticks (0.22 s): a second's hold plays four or five.
     EXPECT_GE(s.t.trace("tone").size(), 4u);
@@ -112,7 +112,7 @@ TEST(FlashcardPlayMode, MiddleButtonBeeps440ForTwoTicksWhileHeld) {
 
 TEST(FlashcardPlayMode, RightClicksNeverPlayATone) {
     CardScenario s("click right 300 100\nwait 0.5");
-    s.t.p.state.play_mode = -1;
+    s.t.p.state.play_mode_on = true;
     EXPECT_FALSE(s.run());
     EXPECT_TRUE(s.t.trace("tone").empty());
 }

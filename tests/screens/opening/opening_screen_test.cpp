@@ -77,7 +77,7 @@ TEST(OpeningScreen, DrawsTitleLabelsBoxesAndMarks) {
     EXPECT_EQ(t.host.pointer_y(), 270);
     EXPECT_TRUE(t.p.dev.pointer_visible());
     EXPECT_EQ(t.p.state.current_screen, opening_screen);
-    EXPECT_EQ(t.p.state.play_mode, +1);
+    EXPECT_FALSE(t.p.state.play_mode_on);
     ASSERT_EQ(t.trace("screen").size(), 1u);
     EXPECT_EQ(t.trace("screen")[0]["name"], "opening");
 }

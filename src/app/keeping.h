@@ -1,0 +1,29 @@
+// Which record a run keeps its answers in, as the options say: --record FILE,
+// none with --no-record, the player's own file in a window, none in a
+// scripted run without --record.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/options.h"
+#include "record/recorder.h"
+
+namespace vmf {
+
+// The record file the options choose; empty when no answers are kept.
+std::string chosen_record_path(const Options& options, bool scripted);
+
+struct OpenedRecorder {
+    std::unique_ptr<Recorder> recorder;  // null: no answers are kept
+    bool failed = false;                 // a record the user named cannot be written
+};
+
+// Opens the chosen record. A file named with --record that cannot be written
+// is a failure (one line on err); the player's own file failing only warns,
+// and the child plays on without a record.
+OpenedRecorder open_recorder(const Options& options, bool scripted, Recorder::WallClock clock,
+                             std::ostream& err);
+
+}  // namespace vmf

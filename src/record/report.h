@@ -1,0 +1,64 @@
+// The progress report: what the record says about the last days, and the
+// picture of it drawn as the program draws its screens.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/picture.h"
+#include "record/kept_answer.h"
+
+namespace vmf {
+
+struct Tally {
+    int64_t asked = 0;
+    int64_t right = 0;
+};
+
+struct MissedNote {
+    std::string name;  // as on the card: "F# in D"
+    int64_t missed = 0;
+    int64_t asked = 0;
+};
+
+struct ReportSummary {
+    std::string player;
+    int first_day = 0;  // days since 1970, the first and the last day covered
+    int last_day = 0;
+    int64_t kept = 0;  // every answer of the record, also those before the first day
+    Tally total;       // the answers of the days covered
+    // By white key of the keyboard, 0 (B1) to 31 (E6): key k is position 31 - k.
+    std::array<Tally, 32> treble{};
+    std::array<Tally, 32> bass{};
+    std::vector<Tally> days;              // first_day to last_day
+    std::vector<int64_t> median_ms;       // per day; -1 for a day without answers
+    std::vector<MissedNote> most_missed;  // at most five, the most missed first
+};
+
+// Adds up the answers of the days from last_day - days + 1 to last_day.
+class ReportBuilder {
+public:
+    ReportBuilder(std::string player, int last_day, int days);
+    void add(const KeptAnswer& a);
+    ReportSummary finish();
+
+private:
+    ReportSummary summary_;
+    std::vector<std::vector<int32_t>> answer_ms_;  // per day
+    std::vector<MissedNote> notes_;                // every note asked, unsorted
+};
+
+// The picture: two 640 x 350 pages one above the other (the keyboards; the
+// days and the notes missed most), or one page saying the record is empty.
+Picture draw_report(const ReportSummary& summary);
+
+// The record as a table, a header and one row per answer.
+std::string csv_header();
+std::string csv_row(const KeptAnswer& a);
+
+// "21 Dec 2026" for a day counted from 1970.
+std::string day_text(int days);
+
+}  // namespace vmf

@@ -1,0 +1,315 @@
+#!/usr/bin/env bash
+# MIDI keyboards on a real MIDI system: a JACK server with its dummy driver,
+# the windowed program on a virtual X display (dummy sound), and midi_keys, a
+# JACK MIDI client, playing the answers. The trace must show:
+#   - played answers judged right and wrong, by MIDI, for sharp keys, flat
+#     keys, E sharp, C flat and the key of C;
+#   - other messages (note-offs, velocity 0, controllers, running status,
+#     system messages) answering nothing, and a burst answering once;
+#   - a port that goes away mid-run and comes back being listened to again;
+# and: --midi with a port that is not there ends at once (status 2, one line);
+# with no JACK server and no ALSA sequencer the program runs as ever, silent,
+# and starts no server.
+#
+#   tests/system/midi_jack.sh FLASHCARDS MIDI_KEYS
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+source "$root/tools/ensure_packages.sh"
+ensure_packages jackd2 xvfb xdotool jq
+
+program="$(realpath "${1:?the program}")"
+keys_tool="$(realpath "${2:?the midi_keys tool}")"
+
+work="$(mktemp -d)"
+jackd_pid=""
+xvfb_pid=""
+program_pid=""
+keys_pid=""
+finish() {
+    for pid in "$keys_pid" "$program_pid" "$jackd_pid" "$xvfb_pid"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
+fail() {
+    echo "midi_jack: $*" >&2
+    for log in "$work"/*.log; do
+        [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 20 "$log" >&2; }
+    done
+    exit 1
+}
+
+# A server of our own name, so that tests running side by side never meet;
+# nothing here may start a server by itself.
+export JACK_DEFAULT_SERVER="flashcards-midi-test-$$"
+export JACK_NO_START_SERVER=1
+export SDL_AUDIODRIVER=dummy
+server_up() { jack_lsp >/dev/null 2>&1; }
+
+start_jackd() {
+    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 \
+        >"$work/jackd.log" 2>&1 &
+    jackd_pid=$!
+    for _ in $(seq 100); do server_up && return 0; sleep 0.1; done
+    fail "the JACK server did not start"
+}
+stop_jackd() {
+    kill "$jackd_pid"
+    wait "$jackd_pid" 2>/dev/null || true
+    jackd_pid=""
+    for _ in $(seq 50); do server_up || return 0; sleep 0.1; done
+    fail "the JACK server did not stop"
+}
+
+# --- the virtual display ---
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# --- the keyboard: midi_keys, fed through a pipe ---
+port="test keys"
+start_keys() {
+    rm -f "$work/keys.in"
+    mkfifo "$work/keys.in"
+    "$keys_tool" "$port" <"$work/keys.in" >"$work/keys.out" 2>"$work/keys.log" &
+    keys_pid=$!
+    exec 4>"$work/keys.in"
+    for _ in $(seq 100); do grep -q '^ready' "$work/keys.out" 2>/dev/null && return 0; sleep 0.05; done
+    fail "midi_keys did not open its port"
+}
+stop_keys() {
+    echo quit >&4
+    exec 4>&-
+    wait "$keys_pid" || fail "midi_keys failed"
+    keys_pid=""
+}
+play() {  # one command to midi_keys, and wait until it is sent
+    local before
+    before="$(grep -c '^ok' "$work/keys.out" || true)"
+    echo "$*" >&4
+    for _ in $(seq 200); do
+        [ "$(grep -c '^ok' "$work/keys.out" || true)" -gt "$before" ] && return 0
+        sleep 0.01
+    done
+    fail "midi_keys did not send: $*"
+}
+# Whether the program listens to the test port: a connection from it.
+listened_to() { jack_lsp -c 2>/dev/null | grep -A1 "^midi_keys:$port\$" | grep -q '^ '; }
+wait_listened_to() {
+    for _ in $(seq 50); do listened_to && return 0; sleep 0.1; done
+    fail "the program does not listen to the port '$port' ($1)"
+}
+
+# --- the program ---
+trace="$work/trace.jsonl"
+start_program() {  # seed, then more words
+    local seed=$1
+    shift
+    : >"$trace"
+    "$program" --seed "$seed" --trace "$trace" "$@" T600 >"$work/program.log" 2>&1 &
+    program_pid=$!
+    local window=""
+    for _ in $(seq 100); do
+        window="$(xdotool search --name "VORELLA'S MUSIC FLASHCARDS" 2>/dev/null | head -n 1 || true)"
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "the program opened no window"
+    # Without a window manager the keys go to the window under the pointer.
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    wait_event screen 1
+}
+stop_program() {
+    kill -TERM "$program_pid"  # as when the window is closed
+    local status=0
+    wait "$program_pid" || status=$?
+    program_pid=""
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    [ "$(jq -r .event "$trace" | tail -n 1)" = end ] || fail "the trace has no end"
+}
+
+count() { jq -c "select(.event == \"$1\")" "$trace" | wc -l; }
+wait_event() {  # event, count: wait until the trace holds that many
+    for _ in $(seq 300); do
+        [ "$(count "$1")" -ge "$2" ] && return 0
+        sleep 0.02
+    done
+    fail "no $1 event number $2 in the trace"
+}
+last() { jq -c "select(.event == \"$1\")" "$trace" | tail -n 1; }
+key() { xdotool key "$@"; }
+
+# The note that names a card's answer (around middle C), and a wrong one:
+# the natural for a sharp, else a semitone up.
+right_note() {
+    jq -r '{"C":0,"D":2,"E":4,"F":5,"G":7,"A":9,"B":11}[.letter] + 60
+           + (if .accidental == "#" then 1 elif .accidental == "b" then -1 else 0 end)' <<<"$1"
+}
+wrong_note() {
+    local right
+    right="$(right_note "$1")"
+    if [ "$(jq -r .accidental <<<"$1")" = "#" ]; then echo $((right - 1)); else echo $((right + 1)); fi
+}
+category() {
+    jq -r 'if .letter == "E" and .accidental == "#" then "e_sharp"
+           elif .letter == "C" and .accidental == "b" then "c_flat"
+           elif .key_kind == 2 or (.key_kind == 0 and .sharps == 0)
+                or (.key_kind == 1 and .flats == 0) then "key_of_c"
+           elif .key_kind == 0 then "sharp_key" else "flat_key" end' <<<"$1"
+}
+
+# Answers the card on show with a note and checks the judgement; then a note
+# brings the next card.
+answer() {  # card json, note, right (true/false)
+    local card=$1 note=$2 right=$3 judged
+    local before
+    before="$(count judge)"
+    play note "$note"
+    wait_event judge $((before + 1))
+    judged="$(last judge)"
+    jq -e --argjson n "$note" --argjson r "$right" \
+        '.right == $r and .by == "midi" and .midi == $n' <<<"$judged" >/dev/null ||
+        fail "note $note on $card was judged $judged"
+    if [ "$right" = true ]; then
+        jq -e --argjson c "$card" '.letter == $c.letter and .accidental == $c.accidental' \
+            <<<"$judged" >/dev/null || fail "note $note on $card named $judged"
+    fi
+    echo "  $(category "$card") $(jq -r '.key_name + " " + .letter + .accidental' <<<"$card"): \
+played $note, judged $(jq -r 'if .right then "right" else "wrong" end + " as " + .letter + .accidental' <<<"$judged")"
+}
+next_card() {
+    local cards
+    cards="$(count card)"
+    sleep 0.5  # the face is over; the answer shows
+    play note 72
+    wait_event card $((cards + 1))
+}
+
+# Every category answered right and wrong, card after card.
+declare -A done_right done_wrong
+covered() {
+    local c
+    for c in "$@"; do
+        [ -n "${done_right[$c]:-}" ] && [ -n "${done_wrong[$c]:-}" ] || return 1
+    done
+}
+answer_cards() {  # most cards, then the categories to cover
+    local most=$1 n card c
+    shift
+    for n in $(seq "$most"); do
+        card="$(last card)"
+        c="$(category "$card")"
+        if [ -z "${done_right[$c]:-}" ]; then
+            answer "$card" "$(right_note "$card")" true
+            done_right[$c]=1
+        elif [ -z "${done_wrong[$c]:-}" ]; then
+            answer "$card" "$(wrong_note "$card")" false
+            done_wrong[$c]=1
+        else
+            answer "$card" "$(right_note "$card")" true
+        fi
+        covered "$@" && return 0
+        next_card
+    done
+    fail "after $most cards not every one of $* was answered right and wrong"
+}
+
+# --- a seed whose first cards in flat and sharp keys hold E sharp and C flat
+# twice each, found by a headless run of each seed ---
+cards=40
+{
+    printf 'wait 0.5\nkey Down\nkey Down\nkey Down\nkey Enter\nwait 0.5\n'
+    for _ in $(seq "$cards"); do printf 'key x\nwait 0.3\nkey x\nwait 0.3\n'; done
+} >"$work/search.script"
+seed=""
+for candidate in $(seq 1 2000); do
+    "$program" --headless --script "$work/search.script" --trace "$work/search.jsonl" \
+        --seed "$candidate" T600
+    if jq -se '[.[] | select(.event == "card")] | .[0:'"$cards"'] as $c
+               | ($c | map(select(.letter == "E" and .accidental == "#")) | length) >= 2
+                 and ($c | map(select(.letter == "C" and .accidental == "b")) | length) >= 2' \
+        "$work/search.jsonl" >/dev/null; then
+        seed=$candidate
+        break
+    fi
+done
+[ -n "$seed" ] || fail "no seed gives E sharp and C flat cards"
+echo "midi_jack: seed $seed"
+
+start_jackd
+start_keys  # the port is there before the program
+start_program "$seed"
+wait_listened_to "a port present at the start"
+
+echo "flat and sharp keys:"
+key Down Down Down Return
+wait_event card 1
+answer_cards "$cards" sharp_key flat_key e_sharp c_flat
+
+# The port goes away and comes back.
+stop_keys
+sleep 1.5
+start_keys
+wait_listened_to "a port that came back"
+
+echo "key of C, on the port that came back:"
+next_card
+screens="$(count screen)"
+key Escape
+wait_event screen $((screens + 1))
+cards="$(count card)"
+key Up Up Up Return  # back to the key of C, treble
+wait_event card $((cards + 1))
+[ "$(last card | jq -r .key_kind)" = 2 ] || fail "not the key of C: $(last card)"
+answer_cards 4 key_of_c
+next_card
+
+echo "messages that are no answer, then a burst:"
+judged="$(count judge)"
+for message in "80 3C 00" "90 3C 00" "B0 07 64" "3C 64" "F0 7E 7F 06 01 F7" "F8" "FE" "C0 05" "E0 00 40"; do
+    play raw $message
+done
+sleep 0.5
+[ "$(count judge)" -eq "$judged" ] || fail "a message that is no note-on answered: $(last judge)"
+play burst 3000
+wait_event judge $((judged + 1))
+sleep 1
+[ "$(count judge)" -eq $((judged + 1)) ] || fail "a burst answered more than once"
+next_card  # the program still takes a note after the burst
+stop_program
+echo "midi_jack: answers by MIDI judged as they should be"
+
+# --- a port named that is not there ---
+status=0
+"$program" --midi "no such port" --trace "$work/none.jsonl" 2>"$work/none.err" || status=$?
+[ "$status" -eq 2 ] || fail "--midi with no such port ended with status $status"
+[ "$(wc -l <"$work/none.err")" -eq 1 ] || fail "--midi with no such port said: $(cat "$work/none.err")"
+! grep -q '"start"' "$work/none.jsonl" 2>/dev/null || fail "--midi with no such port ran the program"
+echo "midi_jack: --midi with no such port: $(cat "$work/none.err")"
+
+# --- a part of the port's name chooses it ---
+start_keys
+start_program "$seed" --midi "TEST KEY"
+wait_listened_to "--midi TEST KEY"
+stop_program
+stop_keys
+
+# --- no JACK server, no ALSA sequencer: as ever, silent ---
+stop_jackd
+start_program 1
+key Return
+wait_event card 1
+stop_program
+[ ! -s "$work/program.log" ] || fail "with no MIDI system the program said: $(cat "$work/program.log")"
+server_up && fail "a JACK server was started"
+status=0
+"$program" --midi "$port" 2>"$work/none.err" || status=$?
+[ "$status" -eq 2 ] && [ "$(wc -l <"$work/none.err")" -eq 1 ] ||
+    fail "--midi with no MIDI system: status $status, said: $(cat "$work/none.err")"
+server_up && fail "a JACK server was started"
+echo "midi_jack: no MIDI system: a normal, silent run; --midi: $(cat "$work/none.err")"
