@@ -157,3 +157,45 @@ TEST(ScriptParse, AnEndlessWaitIsRefused) {
 
 }  // namespace
 }  // namespace vmf
+
+namespace vmf {
+namespace {
+
+TEST(ScriptParse, AByteOrderMarkAtTheStartIsSkipped) {
+    ScriptParse parsed = parse_script("\xEF\xBB\xBFkey a\nwait 1\n");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    ASSERT_EQ(parsed.script.commands.size(), 1u);
+    EXPECT_EQ(parsed.script.commands[0].text, "a");
+    // Elsewhere it is a character like any other, shown in the message.
+    EXPECT_EQ(parse_script("wait 1\n\xEF\xBB\xBFkey a").error,
+              "line 2: unknown command '\\ufeffkey'");
+}
+
+TEST(ScriptParse, ALineLongerThanTheLimitIsRefusedByNumber) {
+    const std::string longest = "# " + std::string(kLongestScriptLine - 2, 'x');
+    EXPECT_TRUE(parse_script("wait 1\n" + longest + "\nkey a").ok());
+    EXPECT_EQ(parse_script("wait 1\n" + longest + "x\nkey a").error,
+              "line 2: longer than 4096 characters");
+}
+
+TEST(ScriptParse, ControlCharactersInAWordAreShownEscaped) {
+    EXPECT_EQ(parse_script(std::string("key \x1b[2J\0", 9)).error,
+              "line 1: unknown key '\\x1b[2J\\0'");
+}
+
+TEST(ScriptParse, NamesOutliveTheTextAndTheParse) {
+    Script copy;
+    {
+        std::string text = "shot first\nwait 1\nkey Enter\nshot " + std::string(40, 'n') + "\n";
+        ScriptParse parsed = parse_script(std::string_view(text));
+        text.assign(text.size(), '?');  // the caller's text is gone
+        copy = parsed.script;
+    }
+    ASSERT_EQ(copy.commands.size(), 3u);
+    EXPECT_EQ(copy.commands[0].text, "first");
+    EXPECT_EQ(copy.commands[1].text, "\r");
+    EXPECT_EQ(copy.commands[2].text, std::string(40, 'n'));
+}
+
+}  // namespace
+}  // namespace vmf

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,43 +43,52 @@ std::string many_cards(int cards) {
 
 TEST_F(FailurePaths, WithoutASoundDeviceTheWindowedProgramRunsSilentlyAndEndsCleanly) {
     // The dummy video driver, asked for by name, gives a window nobody sees;
-    // the sound driver does not exist.
-    const fs::path trace = path("trace.jsonl");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ::setenv("SDL_AUDIODRIVER", "no-such-sound-driver", 1);
-        std::freopen((dir + "/stderr.txt").c_str(), "w", stderr);
-        std::freopen("/dev/null", "r", stdin);
-        ::execl(FLASHCARDS_BINARY, FLASHCARDS_BINARY, "--seed", "4", "--trace", trace.c_str(), "T1",
-                static_cast<char*>(nullptr));
-        ::_exit(127);
+    // the sound driver does not exist. A desktop's logout (SIGTERM) and a
+    // closed terminal (SIGHUP) both end it as a closed window would.
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        const fs::path trace = path("trace.jsonl");
+        fs::remove(trace);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+            ::setenv("SDL_AUDIODRIVER", "no-such-sound-driver", 1);
+            std::freopen((dir + "/stderr.txt").c_str(), "w", stderr);
+            std::freopen("/dev/null", "r", stdin);
+            ::execl(FLASHCARDS_BINARY, FLASHCARDS_BINARY, "--seed", "4", "--trace", trace.c_str(),
+                    "T1", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The trace can be followed while the program waits on the opening
+        // screen.
+        int status = 0;
+        bool ended = false;
+        bool seen_running = false;
+        for (int i = 0; i < 400 && !ended && !seen_running; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            seen_running = slurp(trace).find("\"name\":\"opening\"}\n") != std::string::npos;
+            ended = ::waitpid(child, &status, WNOHANG) == child;
+        }
+        if (!ended) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ::kill(child, sig);
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+        }
+        const std::string err = slurp(path("stderr.txt"));
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 1 &&
+            err.find("no window") != std::string::npos)
+            GTEST_SKIP() << "this build has no window host";
+        EXPECT_FALSE(ended) << "the program ended by itself: " << err;
+        EXPECT_TRUE(seen_running) << "the trace showed nothing while the program ran";
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+        EXPECT_EQ(err.find("flashcards:"), std::string::npos) << err;
+        auto lines = test::read_json_lines(trace.string());
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines.front()["event"], "start");
+        EXPECT_EQ(lines.back()["event"], "end");
     }
-    // Let it wait on the opening screen for a while (the trace reaches its
-    // file only at the end, so there is nothing to watch meanwhile).
-    int status = 0;
-    bool ended = false;
-    for (int i = 0; i < 50 && !ended; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ended = ::waitpid(child, &status, WNOHANG) == child;
-    }
-    if (!ended) {
-        ::kill(child, SIGTERM);  // as a desktop's logout or a closed window would
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-    }
-    const std::string err = slurp(path("stderr.txt"));
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 1 && err.find("no window") != std::string::npos)
-        GTEST_SKIP() << "this build has no window host";
-    EXPECT_FALSE(ended) << "the program ended by itself: " << err;
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << err;
-    EXPECT_EQ(err.find("flashcards:"), std::string::npos) << err;
-    auto lines = test::read_json_lines(trace.string());
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines.front()["event"], "start");
-    EXPECT_NE(slurp(trace).find("\"name\":\"opening\""), std::string::npos);
-    EXPECT_EQ(lines.back()["event"], "end");
 }
 
 TEST_F(FailurePaths, WithNoDisplayAndNoDriverNamedTheProgramSuggestsHeadless) {
@@ -107,6 +117,7 @@ TEST_F(FailurePaths, ATraceCutShortByAFullDiskIsReportedAndDoesNotEndAsWhole) {
     EXPECT_LE(text.size(), 8u * 1024);
     EXPECT_EQ(text.find("\"event\":\"end\""), std::string::npos)
         << "a cut trace must not carry the end line";
+    EXPECT_TRUE(text.empty() || text.back() == '\n') << "the trace ends on a whole line";
 }
 
 TEST_F(FailurePaths, PicturesThatDoNotFitAreNotLeftBehind) {
