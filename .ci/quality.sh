@@ -22,9 +22,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # hooks in the program's code (they cost the tests little and save a second
 # build of everything). Line tables are enough for the reports.
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (clang, with the fuzz targets)"
-CXX=clang++-14 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DFLASHCARDS_SANITIZE=ON \
-      -DFLASHCARDS_FUZZ=ON -DFLASHCARDS_SDL=OFF -DFLASHCARDS_BENCH=OFF
+# The build is CMakePresets.json's "sanitize".
+cmake --preset sanitize
 cmake --build build/sanitize -j "$jobs"
 
 echo "== The tests in the sanitizer build"

@@ -31,8 +31,11 @@ ensure_packages() {
 BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev
                 nlohmann-json3-dev console-setup-linux libsndfile1-dev
                 librtmidi-dev libasound2-dev libjack-jackd2-dev)
+# The package test (tests/system/package.sh): lintian, the desktop entry's and
+# the metainfo's validators, man.
+PACKAGE_TEST_PACKAGES=(lintian desktop-file-utils appstream man-db)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool x11-utils imagemagick python3
-               pulseaudio pulseaudio-utils sox jackd2 jq)
+               pulseaudio pulseaudio-utils sox jackd2 jq "${PACKAGE_TEST_PACKAGES[@]}")
 
 build_jobs() {
     nproc 2>/dev/null || echo 2

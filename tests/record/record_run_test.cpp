@@ -153,6 +153,24 @@ TEST_F(RecordRun, EveryJudgedAnswerIsOneLineWithTheCardTheAnswerAndTheSettings) 
     EXPECT_EQ(slurp(path("again.jsonl")), text);
 }
 
+TEST_F(RecordRun, AnAnswerPlayedOnAMidiKeyboardIsKeptAsOne) {
+    // Seed 3: A in C, played as A (69, right); E in C, played as middle C (wrong).
+    file("midi.script",
+         "wait 0.5\nkey Enter\nwait 0.5\nmidi 69\nwait 2\nclick left 300 100\n"
+         "wait 0.5\nmidi 60\nwait 1\n");
+    const auto run = this->run(
+        "--headless --script midi.script --seed 3 --date 2026-12-20 --record answers.jsonl");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = lines_of(slurp(path("answers.jsonl")));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["by"], "midi");
+    EXPECT_EQ(lines[0]["right"], true);
+    EXPECT_EQ(lines[1]["by"], "midi");
+    EXPECT_EQ(lines[1]["letter"], "E");
+    EXPECT_EQ(lines[1]["answer_letter"], "C");
+    EXPECT_EQ(lines[1]["right"], false);
+}
+
 TEST_F(RecordRun, AnswersAreAddedToTheRecordAfterAHalfLineLeftByACrash) {
     file("cards.script", kThreeAnswers);
     file("answers.jsonl", "{\"time\":\"2026-12-19T10:00:00+00:00\",\"pla");

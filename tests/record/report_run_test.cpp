@@ -1,0 +1,148 @@
+// Reading the record back: the picture of a fixed record, the table, an empty
+// record, and a record damaged by a crash.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "support/program_folder.h"
+
+namespace vmf {
+namespace {
+
+namespace fs = std::filesystem;
+using test::slurp;
+
+struct ReportRun : ::testing::Test, test::ProgramFolder {
+    ReportRun() : test::ProgramFolder("flashcards-report") {}
+};
+
+std::string fixture(const std::string& name) {
+    return std::string(FLASHCARDS_SOURCE_DIR) + "/tests/record/" + name;
+}
+
+struct Png {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // colour numbers
+    std::vector<png_color> palette;
+};
+
+Png read_png(const std::string& path) {
+    Png out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    out.width = int(image.width);
+    out.height = int(image.height);
+    out.pixels.resize(PNG_IMAGE_SIZE(image));
+    out.palette.resize(PNG_IMAGE_COLORMAP_SIZE(image) / 3);
+    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, out.palette.data()))
+        return Png{};
+    return out;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A fixed record of four weeks, drawn as on its last day: compared pixel
+// for pixel with the picture checked in beside it.
+TEST_F(ReportRun, TheReportOfAFixedRecordIsThePictureCheckedIn) {
+    const auto run = this->run("--report report.png --player ann --date 2026-12-30 --record " +
+                               fixture("fixed_record.jsonl"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const Png made = read_png(path("report.png").string());
+    const Png expected = read_png(fixture("fixed_report.png"));
+    ASSERT_EQ(made.width, 640);
+    ASSERT_EQ(made.height, 700);
+    ASSERT_EQ(expected.width, made.width);
+    ASSERT_EQ(expected.height, made.height);
+    size_t differing = 0;
+    for (size_t i = 0; i < made.pixels.size(); ++i) {
+        const png_color& a = made.palette[made.pixels[i]];
+        const png_color& b = expected.palette[expected.pixels[i]];
+        if (a.red != b.red || a.green != b.green || a.blue != b.blue) ++differing;
+    }
+    EXPECT_EQ(differing, 0u) << "see " << path("report.png");
+    if (differing != 0 || HasFailure())
+        fs::copy_file(path("report.png"), "/tmp/flashcards-fixed_report.png",
+                      fs::copy_options::overwrite_existing);
+}
+
+TEST_F(ReportRun, AnEmptyOrMissingRecordGivesAPictureThatSaysSo) {
+    file("empty.jsonl", "");
+    for (const char* record : {"empty.jsonl", "missing.jsonl"}) {
+        const auto run = this->run(std::string("--report none.png --record ") + record);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const Png picture = read_png(path("none.png").string());
+        EXPECT_EQ(picture.width, 640) << record;
+        EXPECT_EQ(picture.height, 350) << record;
+        fs::remove(path("none.png"));
+    }
+    EXPECT_FALSE(fs::exists(path("missing.jsonl")));
+}
+
+// One good answer; one that carries a field this version does not know; a
+// line of garbage; a line a crash cut short.
+constexpr const char* kDamagedRecord =
+    R"({"time":"2026-12-20T10:00:00+01:00","player":"ann","clef":"bass","position":20,"step":7,"key_kind":"flat","sharps":0,"flats":3,"key_name":"Eb","letter":"A","accidental":"b","answer_letter":"A","answer_accidental":"","right":false,"answer_ms":2500,"by":"mouse","selection_index":7,"key_family":"flat","clef_mode":"bass","accidental_choices":8,"note_range":[13,31]}
+{"time":"2026-12-20T10:00:05+01:00","player":"ann","clef":"treble","position":16,"step":15,"key_kind":"c","sharps":0,"flats":0,"key_name":"C","letter":"C","accidental":"","answer_letter":"C","answer_accidental":"","right":true,"answer_ms":1200,"by":"midi","mood":"sunny","selection_index":1,"key_family":"c","clef_mode":"treble","accidental_choices":8,"note_range":[1,19]}
+this is not an answer
+{"time":"2026-12-20T10:00:09+01:00","player":"ann","clef":"tre)";
+
+TEST_F(ReportRun, ADamagedRecordIsReadWithOneWarningAndTheTableHasOneRowPerAnswer) {
+    file("damaged.jsonl", kDamagedRecord);
+    const auto run = this->run("--report table.csv --record damaged.jsonl");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "flashcards: damaged.jsonl: 2 lines are not answers and were skipped (the first "
+              "is line 3)\n");
+    const auto rows = lines_of(slurp(path("table.csv")));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0],
+              "time,player,clef,position,step,key_kind,sharps,flats,key_name,letter,accidental,"
+              "answer_letter,answer_accidental,right,answer_ms,by,selection_index,key_family,"
+              "clef_mode,accidental_choices,range_top,range_bottom\r");
+    EXPECT_EQ(rows[1],
+              "2026-12-20T10:00:00+01:00,ann,bass,20,7,flat,0,3,Eb,A,b,A,,false,2500,mouse,7,flat,"
+              "bass,8,13,31\r");
+    EXPECT_EQ(rows[2],
+              "2026-12-20T10:00:05+01:00,ann,treble,16,15,c,0,0,C,C,,C,,true,1200,midi,1,c,"
+              "treble,8,1,19\r");
+
+    // The picture reads the same lines with the same one warning.
+    const auto picture = this->run("--report p.png --record damaged.jsonl --date 2026-12-20");
+    EXPECT_EQ(picture.status, 0);
+    EXPECT_EQ(picture.err, run.err);
+}
+
+TEST_F(ReportRun, TheReportReadsThePlayersOwnRecordAndFailsOnlyWhenItCannotBeRead) {
+    fs::create_directories(path("state/flashcards"));
+    file("state/flashcards/ann.jsonl", kDamagedRecord);
+    const std::string env = "HOME=\"$PWD\" XDG_STATE_HOME=\"$PWD/state\"";
+    const auto run = this->run("--report t.csv --player ann", env);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(lines_of(slurp(path("t.csv"))).size(), 3u);
+
+    fs::create_directories(path("state/flashcards/bob.jsonl"));
+    const auto folder = this->run("--report t.png --player bob", env);
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.err.find("bob.jsonl: it is a folder"), std::string::npos) << folder.err;
+    const auto unwritable = this->run("--report no/such/folder/t.png --player ann", env);
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_EQ(std::count(unwritable.err.begin(), unwritable.err.end(), '\n'),
+              2)  // warning, failure
+        << unwritable.err;
+}
+
+}  // namespace
+}  // namespace vmf

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The Debian package, made as the README's install recipe says, in a Release
+# tree of its own on a machine that may have only the build packages (the
+# test packages are hidden from CMake): lintian finds no error and no warning
+# and no hardening gap, the desktop entry and the AppStream metainfo validate,
+# every icon has its size; then the package is installed with dpkg -i, the
+# installed program answers --version, man finds its page, and dpkg -r leaves
+# nothing behind. A `cmake --install` and the README's uninstall are tried too.
+#
+#   tests/system/package.sh WORK_DIR
+#
+# Needs root, or sudo without a password, for dpkg and apt-get.
+set -euo pipefail
+source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
+[ $# -eq 1 ] || { echo "usage: package.sh WORK_DIR" >&2; exit 2; }
+work=$1
+source "$source_dir/tools/ensure_packages.sh"
+
+fail() {
+    echo "package test: $*" >&2
+    exit 1
+}
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo -n true 2>/dev/null || fail "needs root or sudo without a password (dpkg -i, dpkg -r)"
+    as_root=(sudo -n)
+fi
+ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_TEST_PACKAGES[@]}"
+project_version="$(sed -n 's/^project(flashcards VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")"
+[ -n "$project_version" ] || fail "no version in CMakeLists.txt"
+jobs="$(build_jobs)"
+[ "$jobs" -le 4 ] || jobs=4
+
+rm -rf "$work"
+mkdir -p "$work"
+build="$work/build"
+
+echo "== Configured without the test packages, the tests and benchmarks are left out"
+cmake -S "$source_dir" -B "$work/plain" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$work/plain.log" 2>&1 ||
+    { cat "$work/plain.log"; fail "configuring without GoogleTest and Google Benchmark failed"; }
+for target in flashcards_tests flashcards_bench; do
+    if cmake --build "$work/plain" --target help | grep -qw "$target"; then
+        fail "$target is built although its package is missing"
+    fi
+done
+
+echo "== The release build and its package"
+cmake -S "$source_dir" --preset release -B "$build" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+cmake --build "$build" -j "$jobs"
+(cd "$build" && cpack)
+debs=("$build"/flashcards_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single flashcards_*.deb"
+deb=${debs[0]}
+
+echo "== lintian $(basename "$deb")"
+lintian --display-info "$deb" 2>&1 | grep -v '^running with root privileges' | tee "$work/lintian.txt" || true
+if grep -E '^(E|W):' "$work/lintian.txt" >/dev/null; then
+    fail "lintian reports errors or warnings (above)"
+fi
+if grep -E '^I: .*hardening-' "$work/lintian.txt" >/dev/null; then
+    fail "lintian finds the program built without a hardening flag (above)"
+fi
+lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian --fail-on error,warning failed"
+
+echo "== Desktop entry, metainfo, icons"
+unpacked="$work/unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+app_id=org.vorella.flashcards
+desktop="$unpacked/usr/share/applications/$app_id.desktop"
+metainfo="$unpacked/usr/share/metainfo/$app_id.metainfo.xml"
+[ -f "$desktop" ] || fail "no desktop entry named after the id $app_id"
+[ -f "$metainfo" ] || fail "no metainfo named after the id $app_id"
+desktop-file-validate "$desktop" | tee "$work/desktop.txt"
+[ ! -s "$work/desktop.txt" ] || fail "desktop-file-validate has something to say (above)"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate --no-net refuses the metainfo"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo does not launch the desktop entry $app_id.desktop"
+# The width and height of a PNG: bytes 16 to 23, two big-endian numbers.
+png_size() {
+    od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'
+}
+for size in 16 24 32 48 64 128 256; do
+    icon="$unpacked/usr/share/icons/hicolor/${size}x${size}/apps/flashcards.png"
+    [ -f "$icon" ] || fail "no ${size}x${size} icon"
+    [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $(png_size "$icon")"
+done
+
+# Other builds of this machine may run this test at the same time: one at a
+# time installs.
+exec 9>"${TMPDIR:-/tmp}/flashcards-package-test.lock"
+flock 9
+if dpkg-query -W -f='${Status}' flashcards 2>/dev/null | grep -q ' installed$'; then
+    fail "a flashcards package is installed already; remove it (dpkg -r flashcards) first"
+fi
+
+echo "== dpkg -i, the installed program, dpkg -r"
+mapfile -t paths < <(dpkg-deb -c "$deb" | awk '{print substr($6, 2)}' | sed 's|/$||' | grep -v '^$')
+present_before=()
+for path in "${paths[@]}"; do
+    [ -e "$path" ] && present_before+=("$path")
+done
+removed=false
+remove_package() {
+    $removed || "${as_root[@]}" dpkg -r flashcards >/dev/null || true
+    removed=true
+}
+trap remove_package EXIT
+# A minimal image may leave manual pages out of every package; not this one's.
+"${as_root[@]}" dpkg --path-include='/usr/share/man/man6/flashcards.6.gz' -i "$deb"
+program="$(dpkg -L flashcards | grep '/bin/flashcards$')" || fail "dpkg -L names no program"
+version="$("$program" --version | head -n 1)"
+[ "$version" = "flashcards $project_version" ] || fail "$program --version says '$version'"
+page="$(man -w 6 flashcards)" || fail "man -w 6 flashcards finds no page"
+[ "$page" = /usr/share/man/man6/flashcards.6.gz ] || fail "man -w 6 flashcards gives $page"
+"${as_root[@]}" dpkg -r flashcards
+removed=true
+if dpkg-query -W -f='${Status}' flashcards 2>/dev/null | grep -qv 'not-installed'; then
+    fail "dpkg -r leaves the package as: $(dpkg-query -W -f='${Status}' flashcards)"
+fi
+for path in "${paths[@]}"; do
+    was_there=false
+    for before in "${present_before[@]}"; do [ "$before" = "$path" ] && was_there=true; done
+    if ! $was_there && [ -e "$path" ]; then fail "dpkg -r left $path behind"; fi
+done
+
+echo "== cmake --install and the README's uninstall"
+cmake --install "$build" --prefix "$work/root" >/dev/null
+[ -x "$work/root/bin/flashcards" ] || fail "cmake --install put no program in bin"
+xargs rm <"$build/install_manifest.txt"
+left="$(find "$work/root" -type f)"
+[ -z "$left" ] || fail "xargs rm < install_manifest.txt left: $left"
+echo "package test: passed"
