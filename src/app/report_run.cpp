@@ -3,12 +3,15 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <thread>
+#include <vector>
 
 #include "app/keeping.h"
 #include "record/record_file.h"
@@ -113,7 +116,14 @@ bool summarize_record(const std::string& path, const Options& options, ReportSum
             error = "cannot read the answers in " + path + ": " + std::strerror(errno);
             return false;
         }
-        const RecordReading reading = read_record(in, [&](const KeptAnswer& a) { builder.add(a); });
+        // Each thread adds up its share of the lines; the shares are merged.
+        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+        std::vector<ReportBuilder> shares(threads - 1, builder);
+        std::vector<AnswerSink> sinks{[&](const KeptAnswer& a) { builder.add(a); }};
+        for (ReportBuilder& share : shares)
+            sinks.push_back([&share](const KeptAnswer& a) { share.add(a); });
+        const RecordReading reading = read_record_in_parallel(in, sinks);
+        for (ReportBuilder& share : shares) builder.merge(std::move(share));
         if (in.bad()) {
             error = "cannot read the answers in " + path;
             return false;

@@ -27,7 +27,8 @@ ScreenTable program_screens() {
     return t;
 }
 
-int run_program(Host& host, const ProgramOptions& options, const std::string& trace_path) {
+int run_program(Host& host, const ProgramOptions& options, const std::string& trace_path,
+                const std::function<void(Program&)>& prepare) {
     Program program(host);
     program.answers = options.answers;
     if (!trace_path.empty() && !program.trace.open(trace_path)) {
@@ -36,6 +37,7 @@ int run_program(Host& host, const ProgramOptions& options, const std::string& tr
                      shown(trace_path).c_str(), std::strerror(saved));
         return 2;
     }
+    if (prepare) prepare(program);
     int status = 0;
     try {
         start_up(program, options);

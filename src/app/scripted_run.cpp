@@ -12,6 +12,7 @@
 #include "app/keeping.h"
 #include "app/run_files.h"
 #include "app/run_program.h"
+#include "frame/pointer_shapes.h"
 #include "host/shown_text.h"
 #include "host/stop_signals.h"
 
@@ -147,7 +148,12 @@ int run_on_script_host(ScriptHost& host, const Options& options, std::ostream& e
     if (keeping.failed) return 2;
     ProgramOptions program = program_options(options);
     program.answers = keeping.recorder.get();
-    int status = run_program(host, program, options.trace_path);
+    // Every shot is traced with the pointer as the window would draw it.
+    auto trace_shots = [&host](Program& p) {
+        host.on_shot([&p](const Shot& shot) { trace_shot(p.trace, shot.name, shot.pointer); });
+    };
+    int status = run_program(host, program, options.trace_path, trace_shots);
+    host.on_shot(nullptr);
     for (const auto& failure : host.failures()) err << "flashcards: " << failure << '\n';
     if (host.failed()) status = 2;
     if (!host.finish(error)) {

@@ -1,6 +1,7 @@
 // Code page 437 glyphs in 8 x 8 and 8 x 14 pixels, embedded in the program at
-// build time from the console fonts. Each row is one byte, leftmost pixel in
-// the most significant bit.
+// build time from the console fonts (Mended: Debian's console fonts stand in
+// for the PC's own character set, which the program cannot ship). Each row is
+// one byte, leftmost pixel in the most significant bit.
 #pragma once
 
 #include <cstdint>

@@ -13,7 +13,8 @@ namespace vmf {
 namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
-constexpr size_t kKeyBufferSize = 15;  // what the keyboard buffer holds; later keys are lost
+// Kept: the keyboard buffer holds 15 keys, as the PC's did; later keys are lost.
+constexpr size_t kKeyBufferSize = 15;
 // Notes played faster than the program reads them wait here; a burst beyond
 // it is dropped, so a flood of messages never grows the program.
 constexpr size_t kMidiBufferSize = 16;
@@ -192,6 +193,8 @@ void Devices::wait_ticks(int n) {
 }
 
 int32_t Devices::calibrate_delay_unit() {
+    // Mended: the old program timed its pauses by a loop counted against one
+    // clock tick, so they ran long or short with the computer's speed and load.
     // Line up with a tick edge and time one whole tick, as the counting loop
     // would; the pauses are then measured on the clock in counts of 1/1000 tick.
     wait_ticks(1);
@@ -206,6 +209,8 @@ void Devices::pause_counts(double counts, int32_t delay_unit) {
 
 // --- keyboard ---
 
+// Mended: the computer's Caps Lock is left as the player set it; the hosts
+// read letters as if it were off, which is all the old program turned it off for.
 void Devices::caps_lock_off() { caps_lock_off_ = true; }
 
 void Devices::flush_keys() {

@@ -6,7 +6,7 @@ ScreenId screen_after_saver(int current_screen) {
     switch (current_screen) {
         case answer_shown_screen:
         case card_shown_screen:
-            return ScreenId::practice_resumed;  // the interrupted card is dropped unjudged
+            return ScreenId::practice_resumed;  // Kept: the interrupted card is dropped unjudged
         case note_range_screen: return ScreenId::note_range;
         default:
             // Every wait with an idle timer records its screen first, so this is

@@ -62,6 +62,31 @@ std::string build_mask_block(PointerShape shape) {
     return block;
 }
 
+const char* drawn_shape_name(const PointerOverlay& pointer) {
+    if (pointer.pointer_mask == standard_arrow_overlay().pointer_mask) return "standard";
+    for (PointerShape shape : {PointerShape::play_pointer, PointerShape::arrow_pointer,
+                               PointerShape::low_end_pointer, PointerShape::high_end_pointer}) {
+        const std::string block = build_mask_block(shape);
+        bool same = true;
+        for (size_t row = 0; row < 16 && same; ++row) {
+            const auto low = static_cast<uint8_t>(block[32 + 2 * row]);
+            const auto high = static_cast<uint8_t>(block[33 + 2 * row]);
+            same = pointer.pointer_mask[row] == (low | high << 8);
+        }
+        if (same) return pointer_shape_name(shape);
+    }
+    return "other";
+}
+
+void trace_shot(Trace& trace, const std::string& name, const PointerOverlay& pointer) {
+    trace.emit("shot", {{"name", name},
+                        {"pointer",
+                         {{"visible", pointer.visible},
+                          {"x", pointer.x},
+                          {"y", pointer.y},
+                          {"shape", drawn_shape_name(pointer)}}}});
+}
+
 void set_pointer_shape(Program& p, PointerShape shape) {
     p.dev.mouse_set_shape(0, 0, build_mask_block(shape));
     p.trace.emit("pointer", {{"shape", pointer_shape_name(shape)}});

@@ -17,5 +17,11 @@ void set_pointer_shape(Program& p, PointerShape shape);
 // The "P" while play mode is on, otherwise the arrow.
 void set_standard_pointer(Program& p);
 const char* pointer_shape_name(PointerShape shape);
+// The name of the shape the overlay draws: one of the program's own, or
+// "standard" for the driver's arrow ("other" for anything else).
+const char* drawn_shape_name(const PointerOverlay& pointer);
+// The trace line of a script's shot: its name and the pointer as the window
+// would draw it over the picture.
+void trace_shot(Trace& trace, const std::string& name, const PointerOverlay& pointer);
 
 }  // namespace vmf

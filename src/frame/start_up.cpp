@@ -43,10 +43,11 @@ int16_t parse_command_line(std::string_view raw) {
     for (char c : digits) {
         if (c < '0' || c > '9') break;
         value = value * 10 + (c - '0');
-        if (value > 32767) {
-            value = 32767;  // the delay is a 16-bit count of seconds: longer is the longest
-        }
+        // Mended: the delay is a 16-bit count of seconds; a longer one is held
+        // at the longest instead of wrapping round to a short or negative one.
+        if (value > 32767) value = 32767;
     }
+    // Kept: no digits, or zero (a tail of T or T0), means 32000 seconds.
     if (value == 0) value = 32000;
     return static_cast<int16_t>(value);
 }

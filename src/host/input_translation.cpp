@@ -117,7 +117,8 @@ WindowEffects WindowInput::take(const WindowEvent& e, const Viewport& view, int 
             for (char c : e.text) {
                 unsigned char u = static_cast<unsigned char>(c);
                 if (u < ' ' || u > '~') continue;  // only plain ASCII reaches the program
-                // The program turns Caps Lock off: letters come as Shift alone makes them.
+                // Mended: Caps Lock stays as the player set it; letters come
+                // as Shift alone makes them, as with the old program's Caps Lock off.
                 if (e.modifiers.caps_lock && c >= 'a' && c <= 'z')
                     c = char(c - 'a' + 'A');
                 else if (e.modifiers.caps_lock && c >= 'A' && c <= 'Z')

@@ -58,8 +58,9 @@ void ScriptHost::start_script() {
 
 // --- the seam ---
 
-void ScriptHost::present(const Display& display, const PointerOverlay&) {
+void ScriptHost::present(const Display& display, const PointerOverlay& pointer) {
     display_ = &display;
+    pointer_ = pointer;
     if (!pending_shots_.empty()) {
         auto names = std::move(pending_shots_);
         pending_shots_.clear();
@@ -151,7 +152,8 @@ void ScriptHost::take_shot(const std::string& name) {
         pending_shots_.push_back(name);
         return;
     }
-    Shot shot{name, seconds(), capture_picture(*display_)};
+    Shot shot{name, seconds(), capture_picture(*display_), pointer_};
+    bool written = true;
     if (!options_.shots_dir.empty()) {
         std::string path = (std::filesystem::path(options_.shots_dir) / (name + ".png")).string();
         std::string error;
@@ -159,8 +161,10 @@ void ScriptHost::take_shot(const std::string& name) {
             // A run whose pictures are lost is no use: stop it here.
             failures_.push_back(error);
             input_.closed = true;
+            written = false;
         }
     }
+    if (written && shot_listener_) shot_listener_(shot);
     if (options_.keep_shots) shots_.push_back(std::move(shot));
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ struct Shot {
     std::string name;
     double t = 0;  // program time when it was taken
     Picture picture;
+    PointerOverlay pointer;  // as the window would draw it over the picture then
 };
 
 class ScriptHost : public Host {
@@ -53,6 +55,10 @@ public:
     bool failed() const { return !failures_.empty(); }
     const std::vector<std::string>& failures() const { return failures_; }
     const std::vector<Shot>& shots() const { return shots_; }
+    // Told of every shot as it is taken (the picture is not drawn into it).
+    void on_shot(std::function<void(const Shot&)> listener) {
+        shot_listener_ = std::move(listener);
+    }
     // The pointer where the script last put it (or the program warped it).
     int pointer_x() const { return input_.x; }
     int pointer_y() const { return input_.y; }
@@ -82,12 +88,14 @@ private:
     ScriptTime origin_ = 0;  // program time at which the script's time 0 falls
     bool script_running_ = true;
     const Display* display_ = nullptr;
+    PointerOverlay pointer_;                  // as last presented
     std::vector<std::string> pending_shots_;  // asked for before the first picture
 
     // what the next pump reports
     GatheredInput input_;
 
     std::vector<Shot> shots_;
+    std::function<void(const Shot&)> shot_listener_;
     std::vector<std::string> failures_;
 
     std::unique_ptr<SquareWave> synth_;

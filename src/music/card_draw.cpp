@@ -65,9 +65,9 @@ CardSettings card_settings(const SessionState& s) {
 }
 
 NoteRange card_range(const CardSettings& settings) {
-    // The clefs of the selection decide which positions can come out; without
-    // one in the range the draw would never end.
-    // Every default range admits both clefs, so the fallback always ends it.
+    // Mended: the clefs of the selection decide which positions can come out;
+    // without one in the range the old program's draw never ended. Every
+    // default range admits both clefs, so the fallback always ends it.
     if (!note_range_admits((settings.selection_index - 1) / 4, settings.note_range)) {
         return default_note_range(settings.clef_mode);
     }

@@ -1,7 +1,11 @@
 #include "record/kept_answer.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
+#include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,10 +24,9 @@ const char* word_of(const std::array<const char*, N>& words, int value) {
 }
 
 template <size_t N>
-bool value_of(const std::array<const char*, N>& words, const nlohmann::json& j, int& value) {
-    if (!j.is_string()) return false;
+bool value_of(const std::array<const char*, N>& words, std::string_view text, int& value) {
     for (size_t i = 0; i < N; ++i) {
-        if (j.get_ref<const std::string&>() == words[i]) {
+        if (text == words[i]) {
             value = int(i);
             return true;
         }
@@ -125,70 +128,207 @@ std::string answer_line(const KeptAnswer& a) {
     return line;
 }
 
-bool parse_answer_line(std::string_view line, KeptAnswer& a) {
-    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-    if (!j.is_object()) return false;
-    auto text = [&](const char* key, std::string& out) {
-        auto it = j.find(key);
-        if (it == j.end() || !it->is_string()) return false;
-        out = it->get<std::string>();
-        return true;
+namespace {
+
+enum class Field {
+    unknown,
+    time,
+    player,
+    clef,
+    position,
+    step,
+    key_kind,
+    sharps,
+    flats,
+    key_name,
+    letter,
+    accidental,
+    answer_letter,
+    answer_accidental,
+    right,
+    answer_ms,
+    by,
+    selection_index,
+    key_family,
+    clef_mode,
+    accidental_choices,
+    note_range,
+};
+
+Field field_named(std::string_view key) {
+    static const std::unordered_map<std::string_view, Field> fields{
+        {"time", Field::time},
+        {"player", Field::player},
+        {"clef", Field::clef},
+        {"position", Field::position},
+        {"step", Field::step},
+        {"key_kind", Field::key_kind},
+        {"sharps", Field::sharps},
+        {"flats", Field::flats},
+        {"key_name", Field::key_name},
+        {"letter", Field::letter},
+        {"accidental", Field::accidental},
+        {"answer_letter", Field::answer_letter},
+        {"answer_accidental", Field::answer_accidental},
+        {"right", Field::right},
+        {"answer_ms", Field::answer_ms},
+        {"by", Field::by},
+        {"selection_index", Field::selection_index},
+        {"key_family", Field::key_family},
+        {"clef_mode", Field::clef_mode},
+        {"accidental_choices", Field::accidental_choices},
+        {"note_range", Field::note_range},
     };
-    auto number = [&](const char* key, auto& out) {
-        auto it = j.find(key);
-        if (it == j.end() || !it->is_number_integer()) return false;
-        out = it->get<std::remove_reference_t<decltype(out)>>();
-        return true;
-    };
-    auto flag = [&](const char* key, bool& out) {
-        auto it = j.find(key);
-        if (it == j.end() || !it->is_boolean()) return false;
-        out = it->get<bool>();
-        return true;
-    };
-    auto word = [&](const char* key, const auto& words, int& out) {
-        auto it = j.find(key);
-        return it != j.end() && value_of(words, *it, out);
-    };
-    // What the report needs must be there and make sense.
-    if (!text("time", a.time) || !days_from_date(a.time) || !word("clef", kClefWords, a.clef) ||
-        !number("position", a.position) || a.position < 1 || a.position > 31 ||
-        !text("letter", a.letter) || !is_letter(a.letter) || !text("accidental", a.accidental) ||
-        !is_accidental(a.accidental) || !text("key_name", a.key_name) || !flag("right", a.right) ||
-        !number("answer_ms", a.answer_ms) || a.answer_ms < 0)
-        return false;
-    // The rest is read when it is there.
-    KeptAnswer defaults;
-    a.player.clear();
-    a.answer_letter.clear();
-    a.answer_accidental.clear();
-    a.by.clear();
-    a.step = defaults.step;
-    a.key_kind = defaults.key_kind;
-    a.sharps = a.flats = 0;
-    a.selection_index = defaults.selection_index;
-    a.key_family = defaults.key_family;
-    a.clef_mode = defaults.clef_mode;
-    a.accidental_choices = defaults.accidental_choices;
-    a.note_range = defaults.note_range;
-    text("player", a.player);
-    number("step", a.step);
-    word("key_kind", kKeyKindWords, a.key_kind);
-    number("sharps", a.sharps);
-    number("flats", a.flats);
-    text("answer_letter", a.answer_letter);
-    text("answer_accidental", a.answer_accidental);
-    text("by", a.by);
-    number("selection_index", a.selection_index);
-    word("key_family", kKeyFamilyWords, a.key_family);
-    word("clef_mode", kClefModeWords, a.clef_mode);
-    number("accidental_choices", a.accidental_choices);
-    if (auto it = j.find("note_range"); it != j.end() && it->is_array() && it->size() == 2 &&
-                                        (*it)[0].is_number_integer() &&
-                                        (*it)[1].is_number_integer()) {
-        a.note_range = {(*it)[0].get<int>(), (*it)[1].get<int>()};
+    auto it = fields.find(key);
+    return it == fields.end() ? Field::unknown : it->second;
+}
+
+constexpr unsigned bit(Field f) { return 1u << unsigned(f); }
+
+// Reads a line event by event straight into the answer, without building a
+// document: a record of 100,000 answers is read many times faster so.
+class AnswerReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit AnswerReader(KeptAnswer& a) : a_(a) {
+        const KeptAnswer defaults;
+        a.player.clear();
+        a.answer_letter.clear();
+        a.answer_accidental.clear();
+        a.by.clear();
+        a.step = defaults.step;
+        a.key_kind = defaults.key_kind;
+        a.sharps = a.flats = 0;
+        a.selection_index = defaults.selection_index;
+        a.key_family = defaults.key_family;
+        a.clef_mode = defaults.clef_mode;
+        a.accidental_choices = defaults.accidental_choices;
+        a.note_range = defaults.note_range;
     }
-    return true;
+
+    // The line is an answer when it was one object with what the report
+    // needs, each of the right kind and making sense.
+    bool complete() const {
+        constexpr unsigned required = bit(Field::time) | bit(Field::clef) | bit(Field::position) |
+                                      bit(Field::letter) | bit(Field::accidental) |
+                                      bit(Field::key_name) | bit(Field::right) |
+                                      bit(Field::answer_ms);
+        return objects_ == 1 && (good_ & required) == required;
+    }
+
+    bool null() override { return value_done(); }
+    bool boolean(bool v) override {
+        if (at(Field::right)) {
+            a_.right = v;
+            good(Field::right);
+        }
+        return value_done();
+    }
+    bool number_integer(number_integer_t v) override { return integer(int64_t(v)); }
+    bool number_unsigned(number_unsigned_t v) override {
+        return integer(v > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(v));
+    }
+    bool number_float(number_float_t, const string_t&) override { return value_done(); }
+    bool binary(binary_t&) override { return value_done(); }
+    bool string(string_t& v) override {
+        if (depth_ == 1) {
+            switch (field_) {
+                case Field::time:
+                    if (days_from_date(v)) good(Field::time), a_.time = std::move(v);
+                    break;
+                case Field::player: a_.player = std::move(v); break;
+                case Field::clef:
+                    if (value_of(kClefWords, v, a_.clef)) good(Field::clef);
+                    break;
+                case Field::key_kind: value_of(kKeyKindWords, v, a_.key_kind); break;
+                case Field::key_family: value_of(kKeyFamilyWords, v, a_.key_family); break;
+                case Field::clef_mode: value_of(kClefModeWords, v, a_.clef_mode); break;
+                case Field::key_name: a_.key_name = std::move(v), good(Field::key_name); break;
+                case Field::letter:
+                    if (is_letter(v)) good(Field::letter), a_.letter = std::move(v);
+                    break;
+                case Field::accidental:
+                    if (is_accidental(v)) good(Field::accidental), a_.accidental = std::move(v);
+                    break;
+                case Field::answer_letter: a_.answer_letter = std::move(v); break;
+                case Field::answer_accidental: a_.answer_accidental = std::move(v); break;
+                case Field::by: a_.by = std::move(v); break;
+                default: break;
+            }
+        }
+        return value_done();
+    }
+    bool start_object(std::size_t) override {
+        if (depth_ == 0) ++objects_;
+        ++depth_;
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (depth_ == 1) field_ = field_named(k);
+        return true;
+    }
+    bool end_object() override {
+        --depth_;
+        return value_done();
+    }
+    bool start_array(std::size_t) override {
+        if (at(Field::note_range)) range_.clear();
+        ++depth_;
+        return true;
+    }
+    bool end_array() override {
+        --depth_;
+        if (at(Field::note_range) && range_.size() == 2) a_.note_range = {range_[0], range_[1]};
+        return value_done();
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    void good(Field f) { good_ |= bit(f); }
+    bool at(Field f) const { return depth_ == 1 && field_ == f; }
+    // After a value at the top level the next key names the next field.
+    bool value_done() {
+        if (depth_ == 1) field_ = Field::unknown;
+        return true;
+    }
+    bool integer(int64_t v) {
+        if (depth_ == 2 && field_ == Field::note_range) {
+            range_.push_back(int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)));
+            return true;
+        }
+        if (depth_ != 1) return true;
+        const int small = int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+        switch (field_) {
+            case Field::position:
+                if (v >= 1 && v <= 31) good(Field::position), a_.position = small;
+                break;
+            case Field::answer_ms:
+                if (v >= 0) good(Field::answer_ms), a_.answer_ms = v;
+                break;
+            case Field::step: a_.step = small; break;
+            case Field::sharps: a_.sharps = small; break;
+            case Field::flats: a_.flats = small; break;
+            case Field::selection_index: a_.selection_index = small; break;
+            case Field::accidental_choices: a_.accidental_choices = small; break;
+            default: break;
+        }
+        return value_done();
+    }
+
+    KeptAnswer& a_;
+    int depth_ = 0;
+    int objects_ = 0;
+    Field field_ = Field::unknown;
+    unsigned good_ = 0;
+    std::vector<int> range_;
+};
+
+}  // namespace
+
+bool parse_answer_line(std::string_view line, KeptAnswer& a) {
+    AnswerReader reader(a);
+    return nlohmann::json::sax_parse(line, &reader) && reader.complete();
 }
 
 }  // namespace vmf

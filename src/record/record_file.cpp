@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 namespace vmf {
 
@@ -96,22 +98,100 @@ std::string RecordReading::warning(const std::string& path) const {
            std::to_string(first_skipped) + ")";
 }
 
-RecordReading read_record(std::istream& in, const std::function<void(const KeptAnswer&)>& each) {
+namespace {
+
+// The record is read in blocks of whole lines.
+constexpr size_t kBlockBytes = size_t(4) << 20;
+
+// Reads the lines of text, the first of them being line number `first_line`.
+RecordReading read_lines(std::string_view text, int64_t first_line, const AnswerSink& each) {
     RecordReading reading;
-    std::string line;
     KeptAnswer answer;
-    int64_t number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        if (parse_answer_line(line, answer)) {
-            ++reading.answers;
-            each(answer);
-        } else {
-            if (reading.skipped == 0) reading.first_skipped = number;
-            ++reading.skipped;
+    int64_t number = first_line;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.find_first_not_of(" \t\r") != std::string_view::npos) {
+            if (parse_answer_line(line, answer)) {
+                ++reading.answers;
+                each(answer);
+            } else {
+                if (reading.skipped == 0) reading.first_skipped = number;
+                ++reading.skipped;
+            }
         }
+        ++number;
     }
+    return reading;
+}
+
+void add_reading(RecordReading& total, const RecordReading& part) {
+    if (part.skipped > 0 && (total.skipped == 0 || part.first_skipped < total.first_skipped))
+        total.first_skipped = part.first_skipped;
+    total.skipped += part.skipped;
+    total.answers += part.answers;
+}
+
+int64_t lines_in(std::string_view text) { return std::count(text.begin(), text.end(), '\n'); }
+
+// Hands the record to `block` in pieces of whole lines (the last piece may
+// lack its newline), with the number of the first line of each.
+template <typename Block>
+void for_each_block(std::istream& in, Block block) {
+    std::string buffer;
+    std::string carried;
+    int64_t first_line = 1;
+    buffer.resize(kBlockBytes);
+    for (;;) {
+        in.read(buffer.data(), std::streamsize(buffer.size()));
+        const size_t got = size_t(in.gcount());
+        if (got == 0) break;
+        carried.append(buffer.data(), got);
+        const size_t last_newline = carried.rfind('\n');
+        if (last_newline == std::string::npos) continue;
+        const std::string_view lines(carried.data(), last_newline + 1);
+        block(lines, first_line);
+        first_line += lines_in(lines);
+        carried.erase(0, last_newline + 1);
+    }
+    if (!carried.empty()) block(std::string_view(carried), first_line);
+}
+
+}  // namespace
+
+RecordReading read_record(std::istream& in, const AnswerSink& each) {
+    RecordReading reading;
+    for_each_block(in, [&](std::string_view lines, int64_t first_line) {
+        add_reading(reading, read_lines(lines, first_line, each));
+    });
+    return reading;
+}
+
+RecordReading read_record_in_parallel(std::istream& in, const std::vector<AnswerSink>& sinks) {
+    RecordReading reading;
+    const size_t parts = std::max<size_t>(1, sinks.size());
+    std::vector<RecordReading> readings(parts);
+    for_each_block(in, [&](std::string_view lines, int64_t first_line) {
+        // Cut the block into as many pieces of whole lines as there are sinks.
+        std::vector<std::thread> threads;
+        std::string_view rest = lines;
+        for (size_t i = 0; i < parts && !rest.empty(); ++i) {
+            size_t cut = i + 1 == parts ? rest.size() : std::min(rest.size(), lines.size() / parts);
+            if (cut < rest.size()) {
+                const size_t newline = rest.find('\n', cut);
+                cut = newline == std::string_view::npos ? rest.size() : newline + 1;
+            }
+            const std::string_view piece = rest.substr(0, cut);
+            threads.emplace_back([&, i, piece, first_line] {
+                add_reading(readings[i], read_lines(piece, first_line, sinks[i]));
+            });
+            first_line += lines_in(piece);
+            rest.remove_prefix(cut);
+        }
+        for (auto& t : threads) t.join();
+    });
+    for (const RecordReading& r : readings) add_reading(reading, r);
     return reading;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <istream>
 #include <string>
+#include <vector>
 
 #include "record/kept_answer.h"
 
@@ -49,8 +50,14 @@ struct RecordReading {
     std::string warning(const std::string& path) const;
 };
 
+using AnswerSink = std::function<void(const KeptAnswer&)>;
+
 // Reads every line of the record, handing each answer to `each`; blank lines
 // are passed over, other lines that are not answers are counted as skipped.
-RecordReading read_record(std::istream& in, const std::function<void(const KeptAnswer&)>& each);
+RecordReading read_record(std::istream& in, const AnswerSink& each);
+
+// The same with the lines shared out among `sinks.size()` threads, each
+// handing its answers to its own sink, in no particular order across them.
+RecordReading read_record_in_parallel(std::istream& in, const std::vector<AnswerSink>& sinks);
 
 }  // namespace vmf

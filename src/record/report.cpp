@@ -396,6 +396,35 @@ void ReportBuilder::add(const KeptAnswer& a) {
     if (!a.right) ++it->missed;
 }
 
+void ReportBuilder::merge(ReportBuilder&& other) {
+    auto add = [](Tally& to, const Tally& from) {
+        to.asked += from.asked;
+        to.right += from.right;
+    };
+    ReportSummary& o = other.summary_;
+    summary_.kept += o.kept;
+    add(summary_.total, o.total);
+    for (size_t k = 0; k < summary_.treble.size(); ++k) {
+        add(summary_.treble[k], o.treble[k]);
+        add(summary_.bass[k], o.bass[k]);
+    }
+    for (size_t d = 0; d < summary_.days.size() && d < o.days.size(); ++d) {
+        add(summary_.days[d], o.days[d]);
+        answer_ms_[d].insert(answer_ms_[d].end(), other.answer_ms_[d].begin(),
+                             other.answer_ms_[d].end());
+    }
+    for (const MissedNote& note : other.notes_) {
+        auto it = std::find_if(notes_.begin(), notes_.end(),
+                               [&](const MissedNote& m) { return m.name == note.name; });
+        if (it == notes_.end()) {
+            notes_.push_back(note);
+        } else {
+            it->missed += note.missed;
+            it->asked += note.asked;
+        }
+    }
+}
+
 ReportSummary ReportBuilder::finish() {
     for (auto& times : answer_ms_) {
         if (times.empty()) {

@@ -42,6 +42,8 @@ class ReportBuilder {
 public:
     ReportBuilder(std::string player, int last_day, int days);
     void add(const KeptAnswer& a);
+    // Takes in what another builder of the same days added up.
+    void merge(ReportBuilder&& other);
     ReportSummary finish();
 
 private:

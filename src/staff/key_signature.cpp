@@ -23,8 +23,8 @@ constexpr DrawingStep kSharpSign[] = {
     line({9, -14}, {9, -11}),
     line({9, 8}, {9, 5}),
     fill({{3, 8}, {3, -11}, {-3, 11}, {-3, -8}}),
-    // (7, 7) reaches the lower bar's right part; at (7, 6) the seed would lie
-    // on the bar's upper edge and leave that part white.
+    // Mended: (7, 7) reaches the lower bar's right part; at (7, 6), where the
+    // old program put it, the seed lies on the bar's upper edge and leaves that part white.
     fill({{-7, -8}, {-7, 12}, {7, -12}, {7, 7}}),
 };
 

@@ -49,8 +49,11 @@ TEST(ScriptedRun, WithoutASeedTheClockSeedsTheCards) {
         test::HeadlessRun run = test::run_headless("wait 0.2", {"--clock", clock});
         return run.events("start").at(0)["seed"];
     };
-    EXPECT_EQ(seed_at("10:00:00"), seed_at("10:00:00"));
-    EXPECT_NE(seed_at("10:00:00"), seed_at("10:00:01"));
+    // The clock ticks since midnight when the program starts: 1193182 / 65536
+    // ticks a second, whole ticks counted.
+    EXPECT_EQ(seed_at("10:00:00"), 655434) << "floor(36000 x 1193182 / 65536)";
+    EXPECT_EQ(seed_at("10:00:01"), 655452) << "floor(36001 x 1193182 / 65536)";
+    EXPECT_EQ(seed_at("00:00:00"), 0);
 }
 
 TEST(ScriptedRun, ShotsAreThePictureAtTheLogicalSize) {

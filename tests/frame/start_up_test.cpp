@@ -68,7 +68,10 @@ TEST(StartUp, SetsTheInitialSession) {
     EXPECT_EQ(s.note_range, (NoteRange{1, 19}));
     EXPECT_EQ(s.black_key_table[22], 31);
     EXPECT_EQ(s.black_key_table[23], 0);
-    EXPECT_GT(s.delay_unit, 0);
+    // The pause unit is calibrated to one clock tick: 18 units last 18 ticks.
+    const double before = host.now;
+    p.dev.pause_units(18, s.delay_unit);
+    EXPECT_NEAR(host.now - before, 18 * 65536.0 / 1193182.0, 1e-9);
     EXPECT_EQ(p.display.mode(), DisplayMode::high16);
     EXPECT_EQ(p.display.text_rows(), 25);
 }

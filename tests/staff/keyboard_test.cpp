@@ -9,14 +9,14 @@
 namespace vmf {
 namespace {
 
-constexpr int kBlackBoundaries[] = {0,  2,  3,  5,  6,  7,  9,  10, 12, 13, 14, 16,
-                                    17, 19, 20, 21, 23, 24, 26, 27, 28, 30, 31};
-
+// The piano's pattern: a black key between every two neighbouring white keys
+// except after E and after B. Boundary b is the left edge of white key b,
+// counted from the left; the white key left of it sounds position 32 - b
+// (position 31 is the leftmost key, and the letters repeat every 7 positions:
+// (position + 1) mod 7 is 0 F, 1 E, 2 D, 3 C, 4 B, 5 A, 6 G).
 bool has_black_key(int boundary) {
-    for (int b : kBlackBoundaries) {
-        if (b == boundary) return true;
-    }
-    return false;
+    const int left_white = (32 - boundary + 1) % 7;
+    return left_white != 1 && left_white != 4;  // not E, not B
 }
 
 class Keyboard : public ::testing::TestWithParam<int> {
@@ -58,7 +58,9 @@ TEST_P(Keyboard, Geometry) {
 }
 
 // Home height for the hint, 40 pixels higher for the note range screen.
-INSTANTIATE_TEST_SUITE_P(BothHeights, Keyboard, ::testing::Values(0, -1));
+INSTANTIATE_TEST_SUITE_P(BothHeights, Keyboard, ::testing::Values(0, -1), [](const auto& info) {
+    return std::string(info.param == 0 ? "HintHeight" : "RangeScreenHeight");
+});
 
 TEST(KeyboardHeights, RaisedKeyboardIsTheHomeOneFortyPixelsHigher) {
     testing::CardPage home, raised;

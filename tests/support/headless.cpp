@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "app/scripted_run.h"
+#include "frame/pointer_shapes.h"
 #include "frame/start_up.h"
 #include "host/script.h"
 
@@ -128,6 +129,7 @@ TestProgram::TestProgram(std::string_view script, TestProgramOptions options)
     ProgramOptions program_options;
     program_options.command_tail = options.command_tail;
     program_options.seed = options.seed;
+    host.on_shot([this](const Shot& shot) { trace_shot(p.trace, shot.name, shot.pointer); });
     start_up(p, program_options);
     host.start_script();
 }

@@ -54,9 +54,10 @@ ClickEvent wait_for_card_input(Program& p) {
         s.pointer_sum = static_cast<int16_t>(s.mouse_x + s.mouse_y);
         const bool same_press = button_was_down && s.mouse_buttons != 0;
 
-        // Idle until a button goes down. A waiting key ends the wait here as
-        // well: without a mouse no button ever comes, and the keyboard alone
-        // must still answer, hint and leave.
+        // Idle until a button goes down. Mended: a waiting key ends the wait here
+        // as well (the old program looked at keys only after a click): without a
+        // mouse no button ever comes, and the keyboard alone must still answer,
+        // hint and leave.
         // A key played on a MIDI keyboard does the same.
         std::string key;
         std::optional<int> note;
@@ -113,7 +114,8 @@ ClickEvent wait_for_card_input(Program& p) {
 
 void wait_after_answer(Program& p) {
     SessionState& s = p.state;
-    // A key typed or played during the face is not an answer to the next card.
+    // Kept: a key typed or played during the face is dropped, not taken as an
+    // answer to the next card.
     (void)p.dev.read_key();
     p.dev.flush_midi_notes();
     s.current_screen = answer_shown_screen;

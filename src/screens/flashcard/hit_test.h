@@ -30,7 +30,8 @@ struct ClickOutcome {
 // One press of the left or right button at (x, y): sets clicked_letter,
 // clicked_accidental and exit_requested and does what a command box or the
 // note head does. `play_may_switch` is false while the press that already
-// switched play mode is still held, so one click switches it once.
+// switched play mode is still held, so one click switches it once (Mended:
+// the old program flipped play mode on and off for as long as PLAY was held).
 ClickOutcome hit_test_click(Program& p, int x, int y, int button, bool play_may_switch = true);
 
 // Whether (x, y) in mouse units lies on the note head's ellipse.

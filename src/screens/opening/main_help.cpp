@@ -73,8 +73,8 @@ ScreenId run_main_help(Program& p) {
     p.trace.emit("screen", {{"name", "main_help"}});
     // No idle timer here; the page leaves the pointer as the opening screen had it.
     SessionState& s = p.state;
-    // The click on HELP is still down when the page appears: it would close the
-    // page before it could be read. Only a button pressed on the page counts.
+    // Mended: the click on HELP is still down when the page appears and would
+    // close the page before it could be read. Only a button pressed on the page counts.
     do {
         poll_mouse(p);
     } while (s.mouse_buttons != 0);

@@ -29,7 +29,7 @@ constexpr HitArea kHitAreas[] = {
     {OpeningArea::right_box, 3, 328, 363, 97 + 2 * kBoxPitch, 110 + 2 * kBoxPitch},
     {OpeningArea::note_range_box, 4, 328, 363, 265, 278},
     {OpeningArea::begin, 0, 9, 75, 319, 336},
-    {OpeningArea::help, 0, 248, 319, 319, 333},
+    {OpeningArea::help, 0, 248, 319, 319, 333},  // Kept: 2 pixels left of the HELP box
     {OpeningArea::exit, 0, 492, 560, 319, 336},
 };
 

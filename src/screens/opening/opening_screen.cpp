@@ -43,7 +43,8 @@ std::optional<ScreenId> handle_opening_key(Program& p, std::string_view key) {
     if (key.empty()) return std::nullopt;
     p.dev.mouse_hide();
     erase_selection_marks(p, 2);
-    // The arrows give a zero byte and their scan code: the code alone counts.
+    // Kept: the arrows give a zero byte and their scan code, and the code alone
+    // counts, so Shift+H, P, K and M act as Up, Down, Left and Right.
     std::optional<ScreenId> next = apply_opening_key(p.state, key.back());
     if (next) return leave_opening_screen(p, *next);  // the pointer stays hidden
     p.dev.mouse_show();

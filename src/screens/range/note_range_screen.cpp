@@ -35,8 +35,8 @@ std::optional<ScreenId> handle_range_click(Program& p) {
             s.range_pointer_x = x;
             s.range_pointer_y = y;
             return ScreenId::note_range;
-        // Keys mean nothing here; typed all the same, they would turn the help
-        // pages or put the opening screen's default range over the chosen one.
+        // Mended: keys mean nothing here; typed all the same, they used to turn the
+        // help pages or put the opening screen's default range over the chosen one.
         case RangeClickArea::return_box:
             s.keyboard_shift = 0;
             p.dev.flush_keys();

@@ -17,6 +17,7 @@ StaffPosition drag_position(RangeEnd end, int mouse_x) {
     // Integer division cuts towards zero, so a little left of the first key
     // still reads as key 0.
     StaffPosition p = 31 - (drag_offset(end) + mouse_x - 35) / 18;
+    // Mended: an end dragged past the keyboard stays on its first or last key.
     return std::clamp(p, kHighestRangePosition, kLowestRangePosition);
 }
 

@@ -82,6 +82,32 @@ TEST(FlashcardPlayMode, TonesOnTheStaffTheAnswerRowAndTheNoteHead) {
     EXPECT_EQ(s.count("judge"), 0u);
 }
 
+// EXIT and HINT sit in a silent strip: from row 179 down, from the left edge
+// to mouse column 169. Right of it and above it, a left click plays.
+TEST(FlashcardPlayMode, TheSilentStripEndsAtRow179AndColumn169) {
+    struct Case {
+        const char* name;
+        int x, y;
+        bool tone;
+    };
+    const Case cases[] = {
+        {"the row above it", 100, 178, true},
+        {"its top row", 100, 179, false},
+        {"its top right corner", 169, 179, false},
+        {"right of that corner", 170, 179, true},
+        {"its right column, below the boxes", 169, 196, false},
+        {"right of it, below PLAY", 170, 196, true},
+        {"its bottom row", 60, 199, false},
+    };
+    for (const Case& c : cases) {
+        CardScenario s("click left " + std::to_string(c.x) + " " + std::to_string(c.y) +
+                       "\nwait 0.5");
+        s.t.p.state.play_mode_on = true;
+        EXPECT_FALSE(s.run()) << c.name;
+        EXPECT_EQ(s.count("tone"), c.tone ? 1u : 0u) << c.name << " (" << c.x << ", " << c.y << ")";
+    }
+}
+
 TEST(FlashcardPlayMode, TonesOnlyInPlayMode) {
     CardScenario s("click left 300 100\nwait 0.3\nclick left 110 10\nwait 0.5");
     EXPECT_FALSE(s.run());

@@ -190,7 +190,11 @@ TEST_P(OpeningClicks, HitTheirArea) {
     EXPECT_EQ(opening_hit(c.x, c.y), c.hit) << "at " << c.x << ", " << c.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, OpeningClicks, ::testing::ValuesIn(kClickCases));
+INSTANTIATE_TEST_SUITE_P(Positions, OpeningClicks, ::testing::ValuesIn(kClickCases),
+                         [](const auto& info) {
+                             return "At" + std::to_string(info.param.x) + "_" +
+                                    std::to_string(info.param.y);
+                         });
 
 // The box columns as one repeating pattern: u = (x - 39) mod 288 and
 // v = (y - 96) mod 56 (remainders of negative numbers negative), v less 96 on

@@ -1,0 +1,121 @@
+// Reading a record in blocks and threads gives what one plain pass gives, and
+// the report's sums follow the days, the keys and the notes.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "record/record_file.h"
+#include "record/report.h"
+
+namespace vmf {
+namespace {
+
+KeptAnswer answer(const std::string& date, StaffPosition position, bool right, int64_t ms,
+                  const std::string& letter = "C", const std::string& accidental = "",
+                  const std::string& key = "C") {
+    KeptAnswer a;
+    a.time = date + "T10:00:00+01:00";
+    a.player = "ann";
+    a.clef = position <= 12 ? treble_clef : bass_clef;
+    a.position = position;
+    a.letter = letter;
+    a.accidental = accidental;
+    a.key_name = key;
+    a.right = right;
+    a.answer_ms = ms;
+    return a;
+}
+
+// Over 60,000 lines (several blocks of the reader), with lines that are not
+// answers here and there, one of them the very last, cut short.
+std::string long_record(int64_t& answers, std::vector<int64_t>& bad_lines) {
+    std::string text;
+    answers = 0;
+    for (int64_t line = 1; line <= 60001; ++line) {
+        if (line % 9973 == 0) {
+            text += "{\"time\":\"garbage\n";
+            bad_lines.push_back(line);
+        } else if (line == 60001) {
+            text += "{\"time\":\"2026-12-01T10:0";
+            bad_lines.push_back(line);
+        } else {
+            text += answer_line(answer("2026-12-" + std::to_string(10 + line % 20),
+                                       1 + int(line % 31), line % 3 != 0, line % 1000));
+            ++answers;
+        }
+    }
+    return text;
+}
+
+TEST(RecordReading, ThreadsAndBlocksReadWhatOnePlainPassReads) {
+    int64_t answers = 0;
+    std::vector<int64_t> bad;
+    const std::string text = long_record(answers, bad);
+    ASSERT_GT(text.size(), size_t(3) * 4 * 1024 * 1024);
+
+    std::istringstream plain(text);
+    ReportBuilder one("ann", *days_from_date("2026-12-30"), 30);
+    const RecordReading r1 = read_record(plain, [&](const KeptAnswer& a) { one.add(a); });
+    EXPECT_EQ(r1.answers, answers);
+    EXPECT_EQ(r1.skipped, int64_t(bad.size()));
+    EXPECT_EQ(r1.first_skipped, bad.front());
+
+    std::istringstream shared(text);
+    std::vector<ReportBuilder> builders(3, ReportBuilder("ann", *days_from_date("2026-12-30"), 30));
+    std::vector<AnswerSink> sinks;
+    for (auto& b : builders) sinks.push_back([&b](const KeptAnswer& a) { b.add(a); });
+    const RecordReading r3 = read_record_in_parallel(shared, sinks);
+    EXPECT_EQ(r3.answers, r1.answers);
+    EXPECT_EQ(r3.skipped, r1.skipped);
+    EXPECT_EQ(r3.first_skipped, r1.first_skipped);
+    builders[0].merge(std::move(builders[1]));
+    builders[0].merge(std::move(builders[2]));
+    const ReportSummary a = one.finish();
+    const ReportSummary b = builders[0].finish();
+    EXPECT_EQ(a.kept, b.kept);
+    EXPECT_EQ(a.total.asked, b.total.asked);
+    EXPECT_EQ(a.total.right, b.total.right);
+    EXPECT_EQ(a.median_ms, b.median_ms);
+    for (size_t k = 0; k < 32; ++k) {
+        EXPECT_EQ(a.treble[k].asked, b.treble[k].asked) << k;
+        EXPECT_EQ(a.bass[k].right, b.bass[k].right) << k;
+    }
+    EXPECT_EQ(r1.warning("r.jsonl"),
+              "r.jsonl: 7 lines are not answers and were skipped (the first is line 9973)");
+}
+
+TEST(ReportSums, DaysKeysMediansAndTheNotesMissedMost) {
+    ReportBuilder b("ann", *days_from_date("2026-12-30"), 3);  // 28 to 30 December
+    b.add(answer("2026-12-27", 16, false, 100));               // before the days covered
+    b.add(answer("2026-12-28", 16, true, 1000));               // middle C, bass clef
+    b.add(answer("2026-12-28", 16, false, 3000));
+    b.add(answer("2026-12-28", 1, false, 2000, "D", "#", "E"));  // D6, treble
+    b.add(answer("2026-12-30", 1, false, 500, "D", "#", "E"));
+    b.add(answer("2026-12-30", 2, false, 700, "C", "#", "D"));
+    b.add(answer("2026-12-31", 2, false, 700, "C", "#", "D"));  // after the last day
+    const ReportSummary s = b.finish();
+    EXPECT_EQ(s.kept, 7);
+    EXPECT_EQ(s.total.asked, 5);
+    EXPECT_EQ(s.total.right, 1);
+    ASSERT_EQ(s.days.size(), 3u);
+    EXPECT_EQ(s.days[0].asked, 3);
+    EXPECT_EQ(s.days[1].asked, 0);
+    EXPECT_EQ(s.days[2].asked, 2);
+    // 1000, 2000, 3000 -> 2000; none; 500, 700 -> 600.
+    EXPECT_EQ(s.median_ms, (std::vector<int64_t>{2000, -1, 600}));
+    // Middle C is white key 15 from the left; D6 key 30, C6 key 29.
+    EXPECT_EQ(s.bass[15].asked, 2);
+    EXPECT_EQ(s.bass[15].right, 1);
+    EXPECT_EQ(s.treble[30].asked, 2);
+    EXPECT_EQ(s.treble[29].asked, 1);
+    ASSERT_EQ(s.most_missed.size(), 3u);
+    EXPECT_EQ(s.most_missed[0].name, "D# in E");
+    EXPECT_EQ(s.most_missed[0].missed, 2);
+    // Missed once each: the one missed every time comes first.
+    EXPECT_EQ(s.most_missed[1].name, "C# in D");
+    EXPECT_EQ(s.most_missed[2].name, "C in C");
+    EXPECT_EQ(s.most_missed[2].asked, 2);
+}
+
+}  // namespace
+}  // namespace vmf
