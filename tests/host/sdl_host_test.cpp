@@ -2,6 +2,7 @@
 // real host under SDL's dummy video and sound drivers, fed with SDL_PushEvent.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -217,7 +218,9 @@ TEST(SdlHost, TheRealWindowHostTurnsPushedEventsIntoTheProgramsInput) {
                                [] { push_key(SDLK_RETURN, KMOD_NONE); },
                                [] { push_quit(); },
                            });
-    auto trace = std::filesystem::path(::testing::TempDir()) / "sdl_host_trace.jsonl";
+    // Other test runs may share the folder: a name of this process's own.
+    auto trace = std::filesystem::path(::testing::TempDir()) /
+                 ("sdl_host_trace_" + std::to_string(getpid()) + ".jsonl");
     ProgramOptions program;
     program.seed = 5;
     program.command_tail = "T300";
@@ -229,6 +232,7 @@ TEST(SdlHost, TheRealWindowHostTurnsPushedEventsIntoTheProgramsInput) {
         if (line.find("\"event\":\"practice\"") != std::string::npos) practice = line;
     EXPECT_NE(practice.find("\"selection_index\":2,"), std::string::npos) << practice;
     EXPECT_NE(lines.back().find("\"event\":\"end\""), std::string::npos) << lines.back();
+    std::filesystem::remove(trace);
 }
 
 }  // namespace

@@ -231,8 +231,10 @@ try:
     numbers = [int(v) for v in icon.split("=", 1)[1].replace(",", " ").split()] if "=" in icon else []
     if numbers[:2] != [256, 256]:
         fail(f"the window's icon is not the program's 256 x 256 one: {icon[:200]!r}")
-    rgba = subprocess.run(["convert", ICON, "-depth", "8", "rgba:-"], capture_output=True,
-                          check=True).stdout
+    converted = subprocess.run(["convert", ICON, "-depth", "8", "rgba:-"], capture_output=True)
+    if converted.returncode != 0:
+        fail(f"cannot read {ICON}: {converted.stderr.decode()}")
+    rgba = converted.stdout
     expect = [(rgba[i + 3] << 24) | (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]
               for i in range(0, len(rgba), 4)]
     if numbers[2:] != expect:

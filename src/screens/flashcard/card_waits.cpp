@@ -85,7 +85,7 @@ ClickEvent wait_for_card_input(Program& p) {
             const ClickOutcome click =
                 hit_test_click(p, s.mouse_x, s.mouse_y, kRightButton, !same_press);
             p.dev.mouse_show();
-            if (click.answer_click) judge_answer(p);
+            if (click.answer_click) judge_answer(p, AnswerBy::mouse());
             return s.exit_requested ? ClickEvent::exit_click : ClickEvent::right_click;
         }
         if (s.mouse_buttons == kLeftButton) {

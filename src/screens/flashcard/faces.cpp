@@ -115,17 +115,12 @@ void judge_answer(Program& p, const AnswerBy& by) {
     nlohmann::ordered_json fields = {{"right", right},
                                      {"letter", p.state.clicked_letter},
                                      {"accidental", p.state.clicked_accidental}};
-    if (by.device == AnswerBy::Device::midi) {
-        fields["by"] = "midi";
-        fields["midi"] = by.midi_note;
-    } else {
-        fields["by"] = "mouse";
-    }
+    fields["by"] = by.name();
+    if (by.device == AnswerBy::Device::midi) fields["midi"] = by.midi_note;
     p.trace.emit("judge", std::move(fields));
     if (p.answers) {
         p.answers->keep(p.state, {right, p.state.clicked_letter, p.state.clicked_accidental,
-                                  by.device == AnswerBy::Device::midi ? "midi" : "mouse",
-                                  p.dev.now() - p.state.card_shown_at});
+                                  by.name(), p.dev.now() - p.state.card_shown_at});
     }
     if (right) {
         show_happy_face(p);

@@ -19,6 +19,8 @@ struct AnswerBy {
 
     static AnswerBy mouse() { return {}; }
     static AnswerBy midi(int note) { return {Device::midi, note}; }
+    // "mouse" or "midi", as the trace and the record name it.
+    const char* name() const { return device == Device::midi ? "midi" : "mouse"; }
 };
 
 // Judges the answered cell (clicked_letter, clicked_accidental) against the

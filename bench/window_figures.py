@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""What the windowed program costs while it waits, measured as a player meets
+it: a virtual X display (Xvfb) with a window manager (openbox), SDL's dummy
+sound driver, the program on the opening screen, on a card and in the screen
+saver. Each run reports
+
+- exec to first frame: from starting the program to its trace's first
+  `screen` event (the picture is drawn as that event is written);
+- CPU (utime + stime from /proc/PID/stat) and wake-ups (voluntary context
+  switches from /proc/PID/status) over each phase;
+- PSS of the whole process (/proc/PID/smaps_rollup) in each phase;
+- click latency: an xdotool right click on a card's answer row to its `judge`
+  line in the trace.
+
+and the summary gives min / median / max over the runs, with the goals.
+
+    bench/window_figures.sh [PROGRAM] [RUNS]      (default build/test/flashcards, 5)
+    PHASE_SECONDS=10 bench/window_figures.sh
+"""
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+PROGRAM = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/test/flashcards")
+RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+PHASE = float(os.environ.get("PHASE_SECONDS", "10"))
+HZ = os.sysconf("SC_CLK_TCK")
+WORK = tempfile.mkdtemp(prefix="flashcards-figures-")
+children = []
+
+
+def start(args, **kw):
+    p = subprocess.Popen(args, **kw)
+    children.append(p)
+    return p
+
+
+def x(*args):
+    return subprocess.run(list(args), check=True, capture_output=True, text=True).stdout
+
+
+def wait_for(what, test, seconds=30.0, step=0.002):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = test()
+        if value:
+            return value
+        time.sleep(step)
+    sys.exit("window_figures: timed out waiting for " + what)
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def wakeups(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("voluntary_ctxt_switches:"):
+                return int(line.split()[1])
+    return 0
+
+
+def pss_mib(pid):
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            if line.startswith("Pss:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def measure(pid):
+    c0, w0, t0 = cpu_ticks(pid), wakeups(pid), time.monotonic()
+    time.sleep(PHASE)
+    c1, w1, t1 = cpu_ticks(pid), wakeups(pid), time.monotonic()
+    return {"cpu": 100.0 * (c1 - c0) / HZ / (t1 - t0), "wakeups": (w1 - w0) / (t1 - t0),
+            "pss": pss_mib(pid)}
+
+
+def one_run(run):
+    trace_path = os.path.join(WORK, f"trace{run}.jsonl")
+
+    def events():
+        try:
+            with open(trace_path) as f:
+                return [json.loads(line) for line in f if line.endswith("\n")]
+        except FileNotFoundError:
+            return []
+
+    def first(test, after=0):
+        return next((e for e in events()[after:] if test(e)), None)
+
+    x("xdotool", "mousemove", "300", "300")
+    # The saver comes this long after the last movement: after the card's phase.
+    delay = int(PHASE + 6)
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    began = time.monotonic()
+    program = start([PROGRAM, "--seed", "1", "--trace", trace_path, f"T{delay}"], env=env,
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for("the first screen", lambda: first(lambda e: e["event"] == "screen"), step=0.001)
+    first_frame = time.monotonic() - began
+    window = wait_for("the window", lambda: subprocess.run(
+        ["xdotool", "search", "--name", "VORELLA'S MUSIC FLASHCARDS"],
+        capture_output=True, text=True).stdout.split())[0]
+    time.sleep(1)
+    opening = measure(program.pid)
+
+    x("xdotool", "windowfocus", "--sync", window)
+    n = len(events())
+    x("xdotool", "key", "Return")
+    wait_for("a card", lambda: first(lambda e: e["event"] == "card", n))
+    time.sleep(1)
+    card = measure(program.pid)
+
+    # A right click over the answer row: to its judgement in the trace.
+    x("xdotool", "mousemove", "--window", window, *answer_row(window))
+    time.sleep(0.5)
+    n = len(events())
+    clicked = time.monotonic()
+    x("xdotool", "click", "3")
+    wait_for("the judgement", lambda: first(lambda e: e["event"] == "judge", n), step=0.0005)
+    latency = (time.monotonic() - clicked) * 1000
+
+    n = len(events())
+    wait_for("the saver", lambda: first(lambda e: e["event"] == "screen" and e["name"] == "saver",
+                                        n), seconds=delay + 30)
+    time.sleep(1)
+    saver = measure(program.pid)
+
+    program.terminate()
+    program.wait(timeout=10)
+    return {"first_frame": first_frame, "opening": opening, "card": card, "saver": saver,
+            "click_ms": latency}
+
+
+def answer_row(window):
+    """The window pixel over the first answer box (24, 12 in mouse units)."""
+    info = x("xwininfo", "-id", window)
+    w = int(info.split("Width:")[1].split()[0])
+    h = int(info.split("Height:")[1].split()[0])
+    vw, vh = w, w * 3 // 4
+    if vh > h:
+        vh, vw = h, h * 4 // 3
+    return str((w - vw) // 2 + 49 * vw // 1280), str((h - vh) // 2 + 25 * vh // 400)
+
+
+def main():
+    read_fd, write_fd = os.pipe()
+    start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten",
+           "tcp"], pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as r:
+        os.environ["DISPLAY"] = ":" + r.readline().strip()
+    start(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for("openbox", lambda: "window id" in subprocess.run(
+        ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True).stdout)
+
+    runs = []
+    for run in range(RUNS):
+        runs.append(one_run(run))
+        print(f"run {run + 1}: " + json.dumps(runs[-1], default=lambda v: round(v, 3)),
+              file=sys.stderr)
+
+    def row(name, values, unit, goal, fmt="{:.2f}"):
+        lo, med, hi = min(values), statistics.median(values), max(values)
+        ok = "met" if med < goal else "NOT met"
+        print(f"| {name} | {fmt.format(lo)} / {fmt.format(med)} / {fmt.format(hi)} {unit} "
+              f"| under {goal} {unit}: {ok} |")
+
+    print(f"Window figures: {RUNS} runs, {PHASE:g} s a phase, {os.cpu_count()} cores, "
+          f"{PROGRAM}")
+    print("| figure | min / median / max | goal |")
+    print("|---|---|---|")
+    row("CPU on the opening screen", [r["opening"]["cpu"] for r in runs], "%", 0.25)
+    row("wake-ups on the opening screen", [r["opening"]["wakeups"] for r in runs], "/s", 30,
+        "{:.0f}")
+    row("CPU on a card", [r["card"]["cpu"] for r in runs], "%", 0.25)
+    row("PSS on a card", [r["card"]["pss"] for r in runs], "MiB", 12, "{:.1f}")
+    row("exec to first frame", [r["first_frame"] for r in runs], "s", 0.15, "{:.3f}")
+    row("CPU in the screen saver", [r["saver"]["cpu"] for r in runs], "%", 8)
+    row("wake-ups in the screen saver", [r["saver"]["wakeups"] for r in runs], "/s", 1000,
+        "{:.0f}")
+    row("right click to judgement", [r["click_ms"] for r in runs], "ms", 20, "{:.1f}")
+
+
+try:
+    main()
+finally:
+    for p in reversed(children):
+        if p.poll() is None:
+            p.terminate()
+            try:
+                p.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+    subprocess.run(["rm", "-rf", WORK])
