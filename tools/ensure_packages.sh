@@ -35,7 +35,11 @@ BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-d
 # the metainfo's validators, man.
 PACKAGE_TEST_PACKAGES=(lintian desktop-file-utils appstream man-db)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool x11-utils imagemagick python3
-               pulseaudio pulseaudio-utils sox jackd2 jq "${PACKAGE_TEST_PACKAGES[@]}")
+               pulseaudio pulseaudio-utils sox jackd2 jq)
+# The web edition (emscripten, its JavaScript optimizer's acorn, the Debian
+# sources of zlib and libpng through dpkg-source) and its browser tests.
+WEB_PACKAGES=(emscripten node-acorn dpkg-dev xz-utils bzip2 chromium nodejs iproute2 util-linux
+              python3)
 
 build_jobs() {
     nproc 2>/dev/null || echo 2

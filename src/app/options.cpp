@@ -255,10 +255,12 @@ std::string usage_text() {
            "  --fullscreen       start full screen (F11 or Alt+Enter switch)\n"
            "  --seed N           seed the random cards with the whole number N\n"
            "  --headless         no window and no sound device; needs --script\n"
-           "  --script FILE      take the input from a script instead of a player\n"
+           "  --script FILE      take the input from a script instead of a player; a\n"
+           "                     scripted run is always headless\n"
            "  --shots DIR        where the script's shots go (default: this folder)\n"
            "  --trace FILE       write what the program does as JSON lines\n"
-           "  --clock HH:MM:SS   scripted run: the time of day at the start (12:00:00)\n"
+           "  --clock HH:MM:SS   the time of day at the start, also in the window\n"
+           "                     (default: 12:00:00 in a scripted run, else the real time)\n"
            "  --audio-out FILE   scripted run: write the speaker as a 16-bit WAV file\n"
            "  --no-mouse         run as if there were no mouse (keyboard only)\n"
            "  --midi PORT        listen only to the MIDI inputs whose names contain PORT\n"
@@ -278,6 +280,7 @@ std::string usage_text() {
            "  --days N           the report covers the last N days (30; 1 to 365)\n"
            "  --date YYYY-MM-DD  the date of the run: the report's last day, and the\n"
            "                     day a scripted run's answers are kept with (today)\n"
+           "  --                 end the options: every later word is part of the tail\n"
            "\n"
            "The other words form the command tail: T30 starts the screen saver after\n"
            "30 seconds without mouse movement (the default is 25).\n"
@@ -287,7 +290,9 @@ std::string usage_text() {
            "  midi N, quit\n"
            "  (B is left, right or middle; X is 0 to 639 across, Y one per pixel line;\n"
            "  K is one character or Enter Esc Space Tab Backspace Up Down Left Right;\n"
-           "  N is a MIDI note number, 0 to 127, played as on a MIDI keyboard)\n";
+           "  N is a MIDI note number, 0 to 127, played as on a MIDI keyboard)\n"
+           "A script is a file or a pipe of at most 64 MiB, its lines at most 4096\n"
+           "characters. SIGTERM, SIGINT and SIGHUP end the program as closing it does.\n";
 }
 
 }  // namespace vmf

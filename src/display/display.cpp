@@ -36,7 +36,12 @@ constexpr auto kRowMasks = [] {
     for (int bits = 0; bits < 256; ++bits) {
         std::array<uint8_t, 8> row{};
         for (int x = 0; x < 8; ++x) row[x] = (bits & (0x80 >> x)) ? 0xFF : 0x00;
+#if defined(__cpp_lib_bit_cast)
         masks[bits] = std::bit_cast<uint64_t>(row);
+#else
+        // The WebAssembly build's standard library predates std::bit_cast.
+        masks[bits] = __builtin_bit_cast(uint64_t, row);
+#endif
     }
     return masks;
 }();

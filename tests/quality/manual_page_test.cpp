@@ -54,6 +54,25 @@ TEST(ManualPage, ListsEveryOptionOfHelpAndNoOther) {
     EXPECT_NE(plain.find(".SH KEYS"), std::string::npos);
 }
 
+TEST(ManualPage, HelpPageAndReadmeTellTheSameAboutTheEndOfOptionsScriptsAndTheClock) {
+    std::string page =
+        std::regex_replace(source_file("data/flashcards.6"), std::regex(R"(\\-)"), "-");
+    page = std::regex_replace(page, std::regex(R"(\\f[BIR])"), "");
+    const std::string readme = source_file("README.md");
+    const std::string help = usage_text();
+    const std::regex end_of_options(R"((^|\n)\s*(\.B |\| `)?--`?\s)");
+    EXPECT_TRUE(std::regex_search(help, end_of_options)) << "--help names --";
+    EXPECT_TRUE(std::regex_search(page, end_of_options)) << "the manual page names --";
+    EXPECT_TRUE(std::regex_search(readme, end_of_options)) << "the README names --";
+    for (const auto& [name, text] :
+         {std::pair{"--help", help}, std::pair{"page", page}, std::pair{"README", readme}}) {
+        EXPECT_NE(text.find("scripted run is always headless"), std::string::npos) << name;
+        EXPECT_TRUE(std::regex_search(text, std::regex(R"(--clock[^\n]*\n?[^\n]*window)")))
+            << name << ": --clock sets the window's time of day too";
+        EXPECT_NE(text.find("64 MiB"), std::string::npos) << name;
+    }
+}
+
 TEST(DesktopEntry, StartsTheProgramWithItsIcon) {
     const std::string entry = source_file("data/flashcards.desktop");
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);

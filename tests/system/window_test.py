@@ -15,6 +15,7 @@ window manager (openbox), driven by xdotool:
 """
 import json
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -253,6 +254,25 @@ try:
         fail(f"no end traced after the window was destroyed: {events()[-1]}")
     if err:
         fail(f"the program wrote to standard error: {err!r}")
+
+    # The terminal it was started from closes (SIGHUP): it ends like a close,
+    # and its trace, followed while it ran, is whole and ends with `end`.
+    trace_path = os.path.join(WORK, "hangup.jsonl")
+    program = start([PROGRAM, "--seed", "2", "--trace", trace_path], env=env,
+                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    screen_shown("opening")
+    program.send_signal(signal.SIGHUP)
+    try:
+        status = program.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        fail("the program did not end on SIGHUP")
+    err = program.stderr.read().decode()
+    if status != 0 or err:
+        fail(f"SIGHUP ended the program with status {status}: {err!r}")
+    with open(trace_path) as f:
+        text = f.read()
+    if not text.endswith("\n") or events()[-1]["event"] != "end":
+        fail(f"no whole trace ending in end after SIGHUP: {text[-200:]!r}")
     print("window test: passed")
 finally:
     for p in reversed(children):

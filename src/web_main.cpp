@@ -1,0 +1,132 @@
+// The web edition's entry point: the page's query string in place of the
+// command line (bare words form the command tail, seed=N, clock=HH:MM:SS,
+// trace, script=NAME), then the program in the page, or a script run on the
+// virtual clock whose trace and shots are written into the page.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/run_program.h"
+#include "app/scripted_run.h"
+#include "host/script_host.h"
+#include "host/web_host.h"
+#include "host/web_page.h"
+
+namespace {
+
+constexpr const char* kShotsFolder = "/shots";
+
+struct PageRun {
+    vmf::Options options;
+    bool trace = false;
+    std::string error;
+};
+
+// The query string as the command line would give it.
+PageRun read_query() {
+    PageRun run;
+    std::vector<std::string> options;
+    std::vector<std::string> tail;
+    std::string script;
+    for (const auto& p : vmf::web_page::query_parameters()) {
+        if (!p.value) {
+            if (p.name == "trace")
+                run.trace = true;
+            else if (!p.name.empty())
+                tail.push_back(p.name);
+        } else if (p.name == "seed" || p.name == "clock") {
+            options.push_back("--" + p.name + "=" + *p.value);
+        } else if (p.name == "script") {
+            script = *p.value;
+            if (script.empty()) run.error = "script needs a file name";
+        } else if (p.name == "trace") {
+            run.trace = true;
+        } else {
+            run.error = "unknown parameter " + p.name;
+        }
+    }
+    if (!run.error.empty()) return run;
+    options.push_back("--");
+    options.insert(options.end(), tail.begin(), tail.end());
+    vmf::OptionsParse parsed = vmf::parse_options(options);
+    if (!parsed.ok()) {
+        run.error = parsed.error;
+        return run;
+    }
+    run.options = parsed.options;
+    run.options.script_path = script;
+    return run;
+}
+
+void finish_page(int status, const std::string& messages) {
+    vmf::web_page::show_text("messages", messages);
+    vmf::web_page::show_text("status", std::to_string(status));
+    vmf::web_page::set_document_title("done");
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The script from beside the page, on the virtual clock with the headless
+// run's defaults; the trace goes into <pre id="trace">, each shot into
+// <pre id="shot-NAME"> as its PNG file in base64.
+int run_script_in_page(vmf::Options options) {
+    std::string error;
+    auto text = vmf::web_page::fetch_text(options.script_path, error);
+    if (!text) {
+        finish_page(2, "flashcards: " + error + "\n");
+        return 2;
+    }
+    vmf::ScriptParse parsed = vmf::parse_script(*text);
+    if (!parsed.ok()) {
+        finish_page(2, "flashcards: " + options.script_path + ": " + parsed.error + "\n");
+        return 2;
+    }
+    options.shots_dir = kShotsFolder;
+    options.trace_path = vmf::web_page::kTraceDevice;
+    vmf::ScriptHost host(std::move(parsed.script), vmf::script_host_options(options));
+    std::ostringstream messages;
+    int status = vmf::run_on_script_host(host, options, messages);
+
+    std::vector<std::filesystem::path> shots;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(kShotsFolder, ec)) {
+        if (entry.path().extension() == ".png") shots.push_back(entry.path());
+    }
+    std::sort(shots.begin(), shots.end());
+    for (const auto& shot : shots)
+        vmf::web_page::show_base64("shot-" + shot.stem().string(), read_file(shot));
+    finish_page(status, messages.str());
+    return status;
+}
+
+}  // namespace
+
+int main() {
+    vmf::web_page::attach_trace_device();
+    PageRun run = read_query();
+    if (!run.error.empty()) {
+        vmf::web_page::set_title_line("flashcards: " + run.error);
+        finish_page(2, "flashcards: " + run.error + "\n");
+        return 2;
+    }
+    if (!run.options.script_path.empty()) return run_script_in_page(run.options);
+
+    vmf::WebHostOptions host_options;
+    host_options.no_mouse = run.options.no_mouse;
+    host_options.start_seconds = run.options.clock_seconds;
+    auto host = vmf::open_web_host(host_options);
+    int status = vmf::run_program(*host, vmf::program_options(run.options),
+                                  run.trace ? vmf::web_page::kTraceDevice : "");
+    vmf::web_page::set_title_line("The program has ended. Reload the page to start again.");
+    finish_page(status, "");
+    return status;
+}

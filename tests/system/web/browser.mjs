@@ -1,0 +1,45 @@
+// Headless chromium for the web edition's tests, only ever inside a network
+// namespace that has nothing but loopback: the tests refuse to run elsewhere.
+import fs from 'node:fs';
+import os from 'node:os';
+import puppeteer from 'puppeteer-core';
+
+export const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+
+// True when this process sees no network interface but loopback, and that
+// has only the loopback addresses.
+export function onlyLoopback() {
+  const interfaces = os.networkInterfaces();
+  const names = Object.keys(interfaces);
+  return names.length === 1 && names[0] === 'lo' && interfaces.lo.every(a => a.internal);
+}
+
+export function refuseOutsideNamespace() {
+  if (!onlyLoopback()) {
+    console.error('refusing to run: this is not a network namespace with only loopback ' +
+                  '(run it through tests/system/web/isolated.sh)');
+    process.exit(2);
+  }
+}
+
+export async function launch() {
+  refuseOutsideNamespace();
+  const args = [
+    '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+    '--disable-background-networking', '--no-first-run', '--disable-component-update',
+    '--disable-sync', '--disable-default-apps', '--disable-extensions', '--mute-audio',
+    '--autoplay-policy=user-gesture-required', '--disable-gpu',
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({executablePath: CHROMIUM, headless: true, args,
+                           userDataDir: fs.mkdtempSync('/tmp/flashcards-chromium-')});
+}
+
+// Fails the test when the page asks for anything from another origin.
+export function keepOnOrigin(page, origin, failures) {
+  page.on('request', request => {
+    const url = request.url();
+    if (!url.startsWith(origin + '/') && !url.startsWith('data:') && !url.startsWith('blob:'))
+      failures.push('the page asked for ' + url);
+  });
+}
