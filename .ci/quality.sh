@@ -34,7 +34,7 @@ python3 tools/soak.py --binary build/sanitize/flashcards --short --jobs "$jobs"
 
 echo "== Fuzz targets (${fuzz_seconds} s each)"
 mkdir -p build/sanitize/artifacts
-for target in command_tail script turtle psf; do
+for target in command_tail script turtle psf record; do
     work="$(mktemp -d)"
     seeds=(fuzz/corpus/"$target")
     if [ "$target" = psf ]; then

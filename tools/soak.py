@@ -196,6 +196,13 @@ class Generator:
         else:
             self.key(self.r.choice(PUNCTUATION))
 
+    def midi_notes(self):
+        # A key played on a MIDI keyboard, now and then a chord or a burst.
+        r = self.r.random()
+        count = 1 if r < 0.8 else self.r.randint(2, 4) if r < 0.97 else self.r.randint(20, 200)
+        for i in range(count):
+            self.emit(f"midi {self.r.randint(0, 127)}", wait=None if i == count - 1 else 0.0)
+
     def any_move(self):
         if self.r.random() < 0.85:
             x, y = self.r.randint(0, 639), self.r.randint(0, 349)
@@ -242,8 +249,10 @@ class Generator:
             self.card()
         elif r < 0.50:
             self.note_range()
-        elif r < 0.70:
+        elif r < 0.66:
             self.any_key()
+        elif r < 0.70:
+            self.midi_notes()
         elif r < 0.82:
             self.any_move()
         elif r < 0.88:

@@ -101,7 +101,7 @@ std::string RecordReading::warning(const std::string& path) const {
 namespace {
 
 // The record is read in blocks of whole lines.
-constexpr size_t kBlockBytes = size_t(4) << 20;
+constexpr size_t kBlockBytes = size_t(1) << 20;
 
 // Reads the lines of text, the first of them being line number `first_line`.
 RecordReading read_lines(std::string_view text, int64_t first_line, const AnswerSink& each) {

@@ -51,7 +51,7 @@ TEST(RecordReading, ThreadsAndBlocksReadWhatOnePlainPassReads) {
     int64_t answers = 0;
     std::vector<int64_t> bad;
     const std::string text = long_record(answers, bad);
-    ASSERT_GT(text.size(), size_t(3) * 4 * 1024 * 1024);
+    ASSERT_GT(text.size(), size_t(3) * 1024 * 1024);
 
     std::istringstream plain(text);
     ReportBuilder one("ann", *days_from_date("2026-12-30"), 30);

@@ -100,7 +100,7 @@ TEST_F(RecordRun, EveryJudgedAnswerIsOneLineWithTheCardTheAnswerAndTheSettings) 
         EXPECT_EQ(line["key_family"], "sharp");
         EXPECT_EQ(line["clef_mode"], "treble");
         EXPECT_EQ(line["accidental_choices"], 8);
-        EXPECT_EQ(line["note_range"], nlohmann::json::array({1, 19}));
+        EXPECT_EQ(line["note_range"], nlohmann::ordered_json::array({1, 19}));
         EXPECT_TRUE(std::regex_match(line["time"].get<std::string>(),
                                      std::regex(R"(2026-12-20T12:00:\d\d\+00:00)")))
             << line["time"];

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "support/program_folder.h"
 
@@ -142,6 +144,54 @@ TEST_F(ReportRun, TheReportReadsThePlayersOwnRecordAndFailsOnlyWhenItCannotBeRea
     EXPECT_EQ(std::count(unwritable.err.begin(), unwritable.err.end(), '\n'),
               2)  // warning, failure
         << unwritable.err;
+}
+
+// What xdg-open was handed, once the stand-in put on PATH has run.
+std::string opened_by_stand_in(const ReportRun& folder) {
+    for (int i = 0; i < 200 && !fs::exists(folder.path("opened")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return slurp(folder.path("opened"));
+}
+
+TEST_F(ReportRun, TheDesktopActionPutsThePictureInThePicturesOrCacheFolderAndOpensIt) {
+    const std::string entry =
+        slurp(std::string(FLASHCARDS_SOURCE_DIR) + "/data/flashcards.desktop");
+    EXPECT_NE(entry.find("\nActions=report;\n"), std::string::npos);
+    const size_t action = entry.find("\n[Desktop Action report]\n");
+    ASSERT_NE(action, std::string::npos);
+    EXPECT_NE(entry.find("\nName=Progress report\n", action), std::string::npos);
+    EXPECT_NE(entry.find("\nExec=flashcards --open-report\n", action), std::string::npos);
+
+    fs::create_directories(path("bin"));
+    file("bin/xdg-open",
+         "#!/bin/sh\nprintf '%s' \"$1\" > \"$HOME/opened.part\"\n"
+         "mv \"$HOME/opened.part\" \"$HOME/opened\"\n");
+    fs::permissions(path("bin/xdg-open"), fs::perms::owner_all);
+    fs::create_directories(path("state/flashcards"));
+    file("state/flashcards/ann.jsonl", kDamagedRecord);
+    const std::string env =
+        "HOME=\"$PWD\" XDG_STATE_HOME=\"$PWD/state\" PATH=\"$PWD/bin:$PATH\" "
+        "XDG_CONFIG_HOME= XDG_CACHE_HOME=";
+
+    // No pictures folder: the cache folder.
+    const auto cached = this->run("--open-report --player ann", env);
+    ASSERT_EQ(cached.status, 0) << cached.err;
+    const fs::path in_cache = fs::path(dir) / ".cache/flashcards/flashcards-progress-ann.png";
+    EXPECT_EQ(opened_by_stand_in(*this), in_cache.string());
+    EXPECT_EQ(read_png(in_cache.string()).width, 640);
+    fs::remove(path("opened"));
+
+    // The pictures folder the desktop names.
+    fs::create_directories(path("Bilder"));
+    fs::create_directories(path(".config"));
+    file(".config/user-dirs.dirs",
+         "# written by xdg-user-dirs-update\n"
+         "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    const auto pictured = this->run("--open-report --player ann", env);
+    ASSERT_EQ(pictured.status, 0) << pictured.err;
+    const fs::path in_pictures = fs::path(dir) / "Bilder/flashcards-progress-ann.png";
+    EXPECT_EQ(opened_by_stand_in(*this), in_pictures.string());
+    EXPECT_EQ(read_png(in_pictures.string()).height, 700);
 }
 
 }  // namespace

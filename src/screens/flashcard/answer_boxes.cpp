@@ -89,25 +89,22 @@ void draw_answer_box(Display& d, int i) {
     d.print_text(kAnswerLetters.substr(size_t(i - 1), 1));
 }
 
-int play_outline_colour(const SessionState& s) {
-    return s.play_mode_on ? kPlayOnColour : kBoxLineColour;
-}
+int play_outline_colour(bool play_mode_on) { return play_mode_on ? kPlayOnColour : kBoxLineColour; }
 
 }  // namespace
 
-void draw_practice_frame(Program& p) {
-    const int paper = 15 - p.state.ink_colour;
-    for (const Box& b : kPageFrame) p.display.fill_box(b.from, b.to, paper);
+void draw_practice_frame(Display& d, int ink) {
+    const int paper = 15 - ink;
+    for (const Box& b : kPageFrame) d.fill_box(b.from, b.to, paper);
 }
 
-void draw_answer_boxes(Program& p) {
-    Display& d = p.display;
+void draw_answer_boxes(Display& d, bool play_mode_on) {
     for (int i = 1; i <= 7; ++i) draw_answer_box(d, i);
     d.set_colours(kLabelColour, 0);
     for (const CommandBox& box : kCommandBoxes) {
         const bool play = box.label == "PLAY";
         d.draw_box(corner1(box.outline), corner2(box.outline),
-                   play ? play_outline_colour(p.state) : kBoxLineColour);
+                   play ? play_outline_colour(play_mode_on) : kBoxLineColour);
         d.set_text_cursor(kCommandRow, box.label_column);
         d.print_text(box.label);
     }
@@ -116,7 +113,8 @@ void draw_answer_boxes(Program& p) {
 
 void draw_play_box(Program& p) {
     p.dev.mouse_hide();
-    p.display.draw_box(corner1(kPlayBox), corner2(kPlayBox), play_outline_colour(p.state));
+    p.display.draw_box(corner1(kPlayBox), corner2(kPlayBox),
+                       play_outline_colour(p.state.play_mode_on));
     set_standard_pointer(p);
     p.dev.mouse_show();
     p.dev.pause_units(1, p.state.delay_unit);

@@ -27,12 +27,12 @@ inline constexpr PixelRect kHintBox{45, 180, 80, 194};
 inline constexpr PixelRect kPlayBox{85, 180, 120, 194};
 
 // Paints the page in the paper colour on the cleared screen, leaving the
-// answer panel and the command panel black.
-void draw_practice_frame(Program& p);
+// answer panel and the command panel black (paper is 15 - ink).
+void draw_practice_frame(Display& d, int ink);
 
 // The seven answer boxes, then EXIT, HINT and PLAY (PLAY outlined in yellow
 // while play mode is on); leaves the text colour at 15 on 0.
-void draw_answer_boxes(Program& p);
+void draw_answer_boxes(Display& d, bool play_mode_on);
 
 // After play mode has switched: the PLAY outline, the pointer shape, a pause
 // of one delay unit.

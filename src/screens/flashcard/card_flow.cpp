@@ -57,8 +57,8 @@ void choose_next_card(Program& p) {
 
 void draw_card_screen(Program& p) {
     SessionState& s = p.state;
-    draw_practice_frame(p);
-    draw_answer_boxes(p);
+    draw_practice_frame(p.display, s.ink_colour);
+    draw_answer_boxes(p.display, s.play_mode_on);
     draw_staff(p.display, s.ink_colour);
     draw_clef(p.display, Clef(s.card_clef), s.ink_colour);
     s.note_head_y = staff_y(s.card_step);

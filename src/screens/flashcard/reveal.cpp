@@ -43,19 +43,18 @@ void reveal_answer(Program& p) {
     d.set_colours(14, 0);
     d.set_text_cursor(kAnswerRow, kNoteColumn);
     d.print_text(s.card_letter + s.card_accidental);
-    if (s.card_accidental == "b") draw_text_flat(p, cell_left(kNoteColumn + 1));
+    if (s.card_accidental == "b") draw_text_flat(d, cell_left(kNoteColumn + 1), s.ink_colour);
     d.set_text_cursor(kAnswerRow, kKeyColumn);
     d.print_text(s.key_name);
     // Two flats or more: the name's second character is the "b" of Bb to Cb.
-    if (s.card_flats > 1) draw_text_flat(p, cell_left(kKeyColumn + 1));
+    if (s.card_flats > 1) draw_text_flat(d, cell_left(kKeyColumn + 1), s.ink_colour);
 }
 
-void draw_text_flat(Program& p, int x0_pixels) {
-    Display& d = p.display;
+void draw_text_flat(Display& d, int x0_pixels, int ink) {
     const float x0 = float(x0_pixels);
     const float y0 = float(kFlatTop);
     const int text = d.foreground();
-    d.fill_box({x0, y0}, {x0 + 1, y0 + 8}, p.state.ink_colour);
+    d.fill_box({x0, y0}, {x0 + 1, y0 + 8}, ink);
     d.draw_line({x0 + 2, y0}, {x0 + 2, y0 + 8}, text);
     d.draw_line({x0 + 2, y0 + 8}, {x0 + 5, y0 + 5}, text);
 }

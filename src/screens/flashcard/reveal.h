@@ -12,6 +12,6 @@ void reveal_answer(Program& p);
 
 // Turns the "b" just printed on text row 24 in the cell whose left edge is x0
 // into a flat sign: a straight stem and a pointed bowl.
-void draw_text_flat(Program& p, int x0);
+void draw_text_flat(Display& d, int x0, int ink);
 
 }  // namespace vmf

@@ -23,8 +23,8 @@ void drag_range_end(Program& p, RangeEnd end) {
         poll_mouse(p);
         under_pointer = drag_position(end, s.mouse_x);
         if (under_pointer != shown) {
-            toggle_range_note(p, shown);
-            toggle_range_note(p, under_pointer);
+            toggle_range_note(p.display, s.range_image_buffers, shown);
+            toggle_range_note(p.display, s.range_image_buffers, under_pointer);
             shown = under_pointer;
         }
     } while (s.mouse_buttons == 0);

@@ -95,16 +95,16 @@ void draw_note_range_screen(Program& p) {
     d.fill_box({0, 0}, {319, 199}, 15);
     draw_title_box(d);
     draw_command_boxes(d);
-    draw_small_staff(p);
-    make_range_note_images(p);
-    draw_small_treble_clef(p, 0, 0, kSmallClefColour);
-    draw_small_bass_clef(p, 0, 0, kSmallClefColour);
+    draw_small_staff(d);
+    s.range_image_buffers = make_range_note_images(d);
+    draw_small_treble_clef(d, 0, 0, kSmallClefColour);
+    draw_small_bass_clef(d, 0, 0, kSmallClefColour);
     draw_brace(d, kBassBrace);
     draw_brace(d, kTrebleBrace);
-    draw_small_bass_clef(p, -141, 119, kClefSignColour);
-    draw_small_treble_clef(p, -50, 37, kClefSignColour);
-    toggle_range_note(p, s.note_range.bottom);
-    toggle_range_note(p, s.note_range.top);
+    draw_small_bass_clef(d, -141, 119, kClefSignColour);
+    draw_small_treble_clef(d, -50, 37, kClefSignColour);
+    toggle_range_note(d, s.range_image_buffers, s.note_range.bottom);
+    toggle_range_note(d, s.range_image_buffers, s.note_range.top);
     p.dev.mouse_show();
     draw_range_arrows(p);
 }

@@ -42,14 +42,13 @@ Point at(PixelPoint q, int dx, int dy) {
     return {static_cast<float>(q.x + dx), static_cast<float>(q.y + dy)};
 }
 
-void draw_through(Program& p, std::span<const PixelPoint> points, int dx, int dy, int colour) {
+void draw_through(Display& d, std::span<const PixelPoint> points, int dx, int dy, int colour) {
     for (size_t i = 1; i < points.size(); ++i) {
-        p.display.draw_line(at(points[i - 1], dx, dy), at(points[i], dx, dy), colour);
+        d.draw_line(at(points[i - 1], dx, dy), at(points[i], dx, dy), colour);
     }
 }
 
-ScreenBlock make_note_image(Program& p, std::string_view outline) {
-    Display& d = p.display;
+ScreenBlock make_note_image(Display& d, std::string_view outline) {
     const Point corner{1, 1};
     const Point far_corner{7, 5};
     d.set_colours(0);
@@ -68,8 +67,7 @@ ScreenBlock make_note_image(Program& p, std::string_view outline) {
 
 }  // namespace
 
-void draw_small_staff(Program& p) {
-    Display& d = p.display;
+void draw_small_staff(Display& d) {
     for (int i = 0; i <= 10; ++i) {
         if (i == 5) continue;
         float y = static_cast<float>(20 + 5 * i);
@@ -84,29 +82,31 @@ void draw_small_staff(Program& p) {
     d.draw_line({240, 50}, {240, 70}, kStaffColour);
 }
 
-void make_range_note_images(Program& p) {
-    p.state.range_image_buffers[kLineNoteImage] = make_note_image(p, kLineNoteOutline);
-    p.state.range_image_buffers[kSpaceNoteImage] = make_note_image(p, kSpaceNoteOutline);
+std::array<ScreenBlock, 2> make_range_note_images(Display& d) {
+    std::array<ScreenBlock, 2> images;
+    images[kLineNoteImage] = make_note_image(d, kLineNoteOutline);
+    images[kSpaceNoteImage] = make_note_image(d, kSpaceNoteOutline);
+    return images;
 }
 
-void draw_small_treble_clef(Program& p, int dx, int dy, int colour) {
-    draw_through(p, kTrebleStem, dx, dy, colour);
-    draw_through(p, kTrebleCurl, dx, dy, colour);
+void draw_small_treble_clef(Display& d, int dx, int dy, int colour) {
+    draw_through(d, kTrebleStem, dx, dy, colour);
+    draw_through(d, kTrebleCurl, dx, dy, colour);
 }
 
-void draw_small_bass_clef(Program& p, int dx, int dy, int colour) {
-    draw_through(p, kBassCurve, dx, dy, colour);
+void draw_small_bass_clef(Display& d, int dx, int dy, int colour) {
+    draw_through(d, kBassCurve, dx, dy, colour);
     for (const PixelBox& dot : kBassDots) {
-        p.display.fill_box(at(dot.from, dx, dy), at(dot.to, dx, dy), colour);
+        d.fill_box(at(dot.from, dx, dy), at(dot.to, dx, dy), colour);
     }
-    draw_through(p, kBassHook, dx, dy, colour);
+    draw_through(d, kBassHook, dx, dy, colour);
 }
 
-void toggle_range_note(Program& p, StaffPosition position) {
-    const ScreenBlock& image =
-        p.state.range_image_buffers[position % 2 == 0 ? kLineNoteImage : kSpaceNoteImage];
+void toggle_range_note(Display& d, const std::array<ScreenBlock, 2>& images,
+                       StaffPosition position) {
+    const ScreenBlock& image = images[position % 2 == 0 ? kLineNoteImage : kSpaceNoteImage];
     Point corner{static_cast<float>(kNoteX), static_cast<float>(range_note_y(position))};
-    p.display.put_block(corner, image, PutMode::exclusive_or);
+    d.put_block(corner, image, PutMode::exclusive_or);
 }
 
 }  // namespace vmf

@@ -115,6 +115,18 @@ TEST(MidiAnswer, NotesPlayedWithTheAnswerDoNotSkipIt) {
     EXPECT_FALSE(s.end.has_value());  // still waiting after the answer
 }
 
+TEST(MidiAnswer, AfterTheHintAPlayedKeyAnswers) {
+    // Notes played while the hint shows are dropped with the keys; the card
+    // then waits again and a played key answers it.
+    CardScenario s("wait 0.05\nkey h\nwait 0.05\nmidi 61\nwait 0.5\nmidi 60\nwait 1\nshot answer");
+    EXPECT_FALSE(s.run());
+    const auto judge = s.t.trace("judge");
+    ASSERT_EQ(judge.size(), 1u);
+    EXPECT_EQ(judge[0]["midi"], 60);
+    EXPECT_EQ(judge[0]["right"], true);
+    EXPECT_TRUE(shows_reveal(s.t.shot("answer")));
+}
+
 TEST(MidiAnswer, ABurstOfNotesAnswersOnceAndIsDropped) {
     std::string script = "wait 0.05\n";
     for (int i = 0; i < 5000; ++i) script += "midi " + std::to_string(i % 128) + "\n";

@@ -129,13 +129,13 @@ TEST(RangeNotes, ImagesPutYellowHeadsOnWhiteAndTakeThemAway) {
     t.run_until_closed([&](Program& p) {
         p.display.set_display_mode(DisplayMode::low16);
         p.display.fill_box({0, 0}, {319, 199}, 15);
-        make_range_note_images(p);
+        const auto images = make_range_note_images(p.display);
         EXPECT_EQ(t.picture().pixels, std::vector<uint8_t>(320 * 200, 15));
-        toggle_range_note(p, 16);  // a line note
-        toggle_range_note(p, 7);   // a space note
+        toggle_range_note(p.display, images, 16);  // a line note
+        toggle_range_note(p.display, images, 7);   // a space note
         with_notes = t.picture();
-        toggle_range_note(p, 16);
-        toggle_range_note(p, 7);
+        toggle_range_note(p.display, images, 16);
+        toggle_range_note(p.display, images, 7);
         without = t.picture();
     });
     // W = white, K = black outline, Y = yellow head.
