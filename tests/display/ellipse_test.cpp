@@ -73,6 +73,7 @@ TEST(DisplayEllipse, IsSymmetricAboutBothAxes) {
          {std::optional<float>{}, std::optional{0.7f}, std::optional{1.3f}}) {
         Display d = screen(DisplayMode::low16);
         d.draw_ellipse({100, 100}, 33, 2, aspect);
+        ASSERT_GT(pixels_of(d, 2).size(), 100u) << "an outline of radius 33 was drawn";
         for (auto [x, y] : pixels_of(d, 2)) {
             EXPECT_EQ(d.pixel(200 - x, y), 2);
             EXPECT_EQ(d.pixel(x, 200 - y), 2);

@@ -68,6 +68,43 @@ TEST(Presentation, ThePointerInvertsColourNumbersUnderItsBits) {
     EXPECT_EQ(argb[50 * 320 + 100], 0xFFFFFFFFu);
 }
 
+// A pointer that uses every one of its 16 rows: one bit a row down the
+// diagonal, and the whole last row.
+TEST(Presentation, ThePointerIsDrawnOnAllSixteenRowsAndColumns) {
+    Display display;
+    display.set_display_mode(DisplayMode::low16);
+    display.fill_box({0, 0}, {319, 199}, 15);
+    PointerOverlay p = arrow_at(200, 50);  // pixel 100, row 50
+    for (int row = 0; row < 16; ++row) p.pointer_mask[size_t(row)] = uint16_t(0x8000u >> row);
+    p.pointer_mask[15] = 0xFFFF;
+    std::vector<uint32_t> argb;
+    compose_picture(display, p, argb);
+    auto at = [&](int x, int y) { return argb[size_t(y) * 320 + size_t(x)]; };
+    constexpr uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;
+    for (int row = 0; row < 15; ++row) {
+        EXPECT_EQ(at(100 + row, 50 + row), kBlack) << "row " << row;
+        EXPECT_EQ(at(100 + row + 1, 50 + row), kWhite) << "row " << row;
+    }
+    for (int col = 0; col < 16; ++col) EXPECT_EQ(at(100 + col, 65), kBlack) << "last row, " << col;
+    EXPECT_EQ(at(116, 65), kWhite) << "16 columns, no more";
+    EXPECT_EQ(at(100, 66), kWhite) << "16 rows, no more";
+}
+
+// Window pixels inside the picture: from its left and top edges up to, not
+// including, x + w and y + h.
+TEST(Presentation, TheViewportHoldsItsEdgesButNotTheOnesPastIt) {
+    const Viewport view{200, 10, 800, 600};
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    for (Case c : {Case{200, 10, true}, Case{199, 10, false}, Case{200, 9, false},
+                   Case{999, 609, true}, Case{1000, 609, false}, Case{999, 610, false},
+                   Case{600, 300, true}}) {
+        EXPECT_EQ(view.contains(c.x, c.y), c.inside) << c.x << ", " << c.y;
+    }
+}
+
 TEST(Presentation, TheHotSpotAndScreenMaskPlaceAndBlankThePointer) {
     PointerOverlay p = arrow_at(100, 20);  // 640 across: pixel 100
     p.hot_x = 1;

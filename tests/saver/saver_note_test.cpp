@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <set>
 
 namespace vmf {
@@ -16,6 +18,27 @@ constexpr SaverNoteKind kAllKinds[] = {
 };
 
 int ramp_base(int ramp) { return 32 * ramp - 1; }
+
+// What a colour number shows under the saver's palette, as 6-bit red, green,
+// blue: eight ramps of 32 shades (red, magenta, blue, yellow, green, cyan,
+// grey, grey); shade step m (1 darkest) is floor(ln(m + 1) x 18).
+using Rgb = std::array<int, 3>;
+Rgb saver_rgb(int colour) {
+    constexpr Rgb kRampMix[8] = {{1, 0, 0}, {1, 0, 1}, {0, 0, 1}, {1, 1, 0},
+                                 {0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 1}};
+    const int shade = int(std::floor(std::log(double(colour % 32 + 2)) * 18));
+    const Rgb& mix = kRampMix[colour / 32];
+    return {mix[0] * shade, mix[1] * shade, mix[2] * shade};
+}
+// The figures' two fixed colours: the darkest grey and a dark red.
+constexpr Rgb kDarkGrey{12, 12, 12};
+constexpr Rgb kDarkRed{19, 0, 0};
+
+std::set<Rgb> rgb_of(const std::set<int>& colours) {
+    std::set<Rgb> out;
+    for (int c : colours) out.insert(saver_rgb(c));
+    return out;
+}
 
 // A 256-colour screen painted in a colour no figure uses, so every pixel a
 // figure sets shows, colour 0 included.
@@ -37,7 +60,7 @@ std::set<int> colours_drawn(const Display& d) {
 // The rings are drawn from the centre outwards, each darker than the last, so
 // the shifted rings of radius 1 and 2 cover the two brightest steps: the centre
 // shows step 18, the rim step 1 (colour 0 of ramp 0, which is red, not black).
-TEST(SaverNote, AHeadOfRampZeroIsShadedInColoursZeroToNineteen) {
+TEST(SaverNote, AHeadOfRampZeroIsShadedInColoursZeroToSeventeen) {
     Display d = saver_screen();
     draw_saver_note(d, 160, 100, ramp_base(0), SaverNoteKind::plain_head);
     std::set<int> expected;
@@ -68,10 +91,11 @@ TEST(SaverNote, StemBodiesAreDarkGreyWithABrighteningMiddleColumn) {
     draw_saver_note(up, 160, 100, b, SaverNoteKind::stem_up);
     // xs = 180: the body is x 178..180 from y - 2 to y - 64, the middle column x 179.
     for (int y : {98, 70, 36}) {
-        EXPECT_EQ(up.pixel(178, y), kSaverDarkGrey) << y;
-        EXPECT_EQ(up.pixel(180, y), kSaverDarkGrey) << y;
+        EXPECT_EQ(saver_rgb(up.pixel(178, y)), kDarkGrey) << y;
+        EXPECT_EQ(saver_rgb(up.pixel(180, y)), kDarkGrey) << y;
     }
-    EXPECT_EQ(up.pixel(179, 36), kSaverDarkGrey) << "the body reaches y - 64, the column y - 63";
+    EXPECT_EQ(saver_rgb(up.pixel(179, 36)), kDarkGrey)
+        << "the body reaches y - 64, the column y - 63";
     EXPECT_EQ(up.pixel(179, 35), kBackground);
     EXPECT_EQ(up.pixel(179, 37), b + 6);
     EXPECT_EQ(up.pixel(179, 90), b + 6);
@@ -85,11 +109,11 @@ TEST(SaverNote, StemBodiesAreDarkGreyWithABrighteningMiddleColumn) {
     draw_saver_note(down, 160, 100, b, SaverNoteKind::stem_down);
     // xs = 141: the body is x 141..143 from y + 3 to y + 64, the middle column x 142.
     for (int y : {103, 130, 164}) {
-        EXPECT_EQ(down.pixel(141, y), kSaverDarkGrey) << y;
-        EXPECT_EQ(down.pixel(143, y), kSaverDarkGrey) << y;
+        EXPECT_EQ(saver_rgb(down.pixel(141, y)), kDarkGrey) << y;
+        EXPECT_EQ(saver_rgb(down.pixel(143, y)), kDarkGrey) << y;
     }
     EXPECT_EQ(down.pixel(142, 163), b + 6);
-    EXPECT_EQ(down.pixel(142, 164), kSaverDarkGrey);
+    EXPECT_EQ(saver_rgb(down.pixel(142, 164)), kDarkGrey);
     EXPECT_EQ(down.pixel(142, 108), b + 4);
     EXPECT_EQ(down.pixel(142, 105), b + 3);
     EXPECT_EQ(down.pixel(142, 102), b + 2);
@@ -118,9 +142,9 @@ TEST(SaverNote, FlagEdgesAreDarkGreyWhateverTheRamp) {
                 EXPECT_EQ(ca - ramp_base(1), cb - ramp_base(4)) << "pixel " << i;
             }
         }
-        std::set<int> expected = {kSaverDarkGrey};
-        if (c.has_dark_red) expected.insert(kSaverDarkRed);
-        EXPECT_EQ(fixed, expected) << static_cast<int>(c.kind);
+        std::set<Rgb> expected = {kDarkGrey};
+        if (c.has_dark_red) expected.insert(kDarkRed);
+        EXPECT_EQ(rgb_of(fixed), expected) << static_cast<int>(c.kind);
     }
 }
 
@@ -141,7 +165,7 @@ TEST(SaverNote, FlagsUseOnlyTheSixthStepBesideTheFixedColours) {
         }
         EXPECT_FALSE(added.empty());
         for (int c : added) {
-            EXPECT_TRUE(c == b + 6 || c == kSaverDarkGrey || c == kSaverDarkRed)
+            EXPECT_TRUE(c == b + 6 || saver_rgb(c) == kDarkGrey || saver_rgb(c) == kDarkRed)
                 << static_cast<int>(kind) << ": colour " << c;
         }
     }

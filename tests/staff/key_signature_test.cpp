@@ -11,20 +11,30 @@
 namespace vmf {
 namespace {
 
-TEST(KeySignature, PlacesOfTheSigns) {
-    const int sharp_treble[7] = {60, 90, 50, 80, 110, 70, 100};
-    const int sharp_bass[7] = {80, 110, 70, 100, 130, 90, 120};
-    const int flat_treble[7] = {100, 70, 110, 80, 120, 90, 130};
-    const int flat_bass[7] = {120, 90, 130, 100, 140, 110, 150};
+// The signs stand as music writes them, 18 pixels apart from x = 83. A staff
+// step is 10 pixels (the lines are 20 apart, the top one at y = 60). Each sharp
+// is a fifth above the last (4 steps up), brought an octave (7 steps) down when
+// it would rise above the treble's G on the top space (y 50): F C G D A E B
+// from the top line's F. Each flat is a fourth above the last (3 steps up),
+// brought an octave down above the treble's E (y 70): B E A D G C F from the
+// middle line's B. In the bass clef every sign stands two steps lower.
+TEST(KeySignature, PlacesOfTheSignsFollowTheCircleOfFifths) {
+    int sharp_y = 60;
+    int flat_y = 100;
     for (int k = 1; k <= 7; ++k) {
-        float x = static_cast<float>(65 + 18 * k);
-        size_t i = static_cast<size_t>(k - 1);
-        EXPECT_EQ(sharp_sign_place(treble_clef, k).x, x);
-        EXPECT_EQ(sharp_sign_place(treble_clef, k).y, sharp_treble[i]) << k;
-        EXPECT_EQ(sharp_sign_place(bass_clef, k).y, sharp_bass[i]) << k;
-        EXPECT_EQ(flat_sign_place(treble_clef, k).x, x);
-        EXPECT_EQ(flat_sign_place(treble_clef, k).y, flat_treble[i]) << k;
-        EXPECT_EQ(flat_sign_place(bass_clef, k).y, flat_bass[i]) << k;
+        if (k > 1) {
+            sharp_y -= 40;
+            if (sharp_y < 50) sharp_y += 70;
+            flat_y -= 30;
+            if (flat_y < 70) flat_y += 70;
+        }
+        const float x = static_cast<float>(83 + 18 * (k - 1));
+        EXPECT_EQ(sharp_sign_place(treble_clef, k).x, x) << k;
+        EXPECT_EQ(flat_sign_place(treble_clef, k).x, x) << k;
+        EXPECT_EQ(sharp_sign_place(treble_clef, k).y, sharp_y) << "sharp " << k;
+        EXPECT_EQ(sharp_sign_place(bass_clef, k).y, sharp_y + 20) << "sharp " << k;
+        EXPECT_EQ(flat_sign_place(treble_clef, k).y, flat_y) << "flat " << k;
+        EXPECT_EQ(flat_sign_place(bass_clef, k).y, flat_y + 20) << "flat " << k;
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "flashcard_fixture.h"
 #include "frame/flow.h"
 #include "screens/flashcard/practice.h"
@@ -40,8 +42,22 @@ TEST(FlashcardCardFlow, TracesTheCardOnceDrawn) {
     EXPECT_EQ(card["letter"], "C");
     EXPECT_EQ(card["accidental"], " ");
     EXPECT_EQ(card["key_name"], "C");
-    EXPECT_EQ(card["note_value"], t.p.state.card_note_value);
-    EXPECT_EQ(card["dot_roll"], t.p.state.card_dot_roll);
+}
+
+// The note's value (one of six) and the dot's roll (one of five) are drawn for
+// each card: over many cards every value comes up, and no other.
+TEST(FlashcardCardFlow, TracesTheNoteValueAndDotRollDrawnForEachCard) {
+    std::string script = "wait 0.3\nkey Enter\nwait 0.3\n";
+    for (int i = 0; i < 60; ++i) script += "key a\nwait 1.5\nkey b\nwait 0.5\n";
+    test::HeadlessRun run = test::run_headless(script + "quit", {"--seed", "9"});
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    std::set<int> values, rolls;
+    for (const auto& card : run.events("card")) {
+        values.insert(card["note_value"].get<int>());
+        rolls.insert(card["dot_roll"].get<int>());
+    }
+    EXPECT_EQ(values, (std::set<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(rolls, (std::set<int>{0, 1, 2, 3, 4}));
 }
 
 TEST(FlashcardCardFlow, FlatCardTracesItsKey) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "flashcard_fixture.h"
 #include "screens/flashcard/card_flow.h"
 
@@ -105,12 +107,18 @@ TEST(FlashcardFaces, SadFaceIsLightBlueAndEndsInTearStateB) {
     EXPECT_EQ(f.at(end, 6, -2), kInk);   // a drooping eye corner
     EXPECT_EQ(f.at(end, 6, 6), kInk);    // a mouth corner turned down
     // Tear state B, both cheeks; state A is its negative.
+    // The dots run down each cheek from the row above the centre to row 5,
+    // 7 pixels out and from row 3 on 8; in state B every even row is ink. The
+    // trembling line under the mouth (row 6, the middle three) is ink in B.
     struct Dot {
         int dx, dy, state_b;
     };
-    const Dot dots[] = {{7, -1, kLightBlue}, {7, 0, kInk},       {7, 1, kLightBlue},
-                        {7, 2, kInk},        {8, 3, kLightBlue}, {8, 4, kInk},
-                        {8, 5, kLightBlue},  {0, 6, kInk},       {1, 6, kInk}};
+    std::vector<Dot> dots;
+    for (int dy = -1; dy <= 5; ++dy) {
+        dots.push_back({dy < 3 ? 7 : 8, dy, dy % 2 == 0 ? kInk : kLightBlue});
+    }
+    dots.push_back({0, 6, kInk});
+    dots.push_back({1, 6, kInk});
     const Picture& a = f.t.shot("tears_a");
     for (const Dot& d : dots) {
         const int state_a = d.state_b == kInk ? kLightBlue : kInk;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "screens/range/range_help_pages.h"
+#include "screens/opening/text_cells.h"
 #include "screens/range/range_test_support.h"
 #include "support/headless.h"
 
@@ -79,6 +82,73 @@ TEST(RangeHelp, NoScreenSaverOnThePages) {
     EXPECT_EQ(page_shown(t.shot("now")), 1);
 }
 
+// The pages' text as the player reads it, written out here on its own (blanks
+// included): every line in its row, column and colour, and nothing else.
+struct PinnedLine {
+    int row, column, colour;
+    std::string_view text;
+};
+const PinnedLine kPageOne[] = {
+    {2, 26, 14, "VORELLA'S MUSIC FLASHCARDS"},
+    {3, 23, 14, "Note Range Selection Help Screen"},
+    {5, 8, 11, "The range of notes which are randomly generated during the flashcard "},
+    {6, 4, 11, "session can now be limited in this section of the program to a smaller "},
+    {7, 4, 11, "range than provided by default settings. This allows Vorella's Music"},
+    {8, 4, 11, "Flashcards to be set up for use by beginning students of music who "},
+    {9, 4, 11, "need to be introduced to music notation a few notes at a time."},
+    {11, 8, 11, "The range change screen displays the current range of notes in two "},
+    {12, 4, 11, "ways.  In the upper right of the screen is a double staff showing two "},
+    {13, 4, 11, "notes which represent the highest and lowest notes which will be  "},
+    {14, 4, 11, "generated during the flashcard session.  A keyboard is also shown with"},
+    {15, 4, 11, "a pair of bracketing arrow sets for the same range. "},
+    {17, 8, 11, "To change the range of generated notes, just position the arrow cursor"},
+    {18, 4, 11, "over an arrow set on the keyboard and click the left mouse button.  The "},
+    {19, 4, 11, "cursor becomes a specialized cursor which is trapped within the keyboard"},
+    {20, 4, 11, "image. This cursor moves with mouse motion and the notes on the staff"},
+    {21, 4, 11, "change position simultaneously.  Move the cursor until its vertical line"},
+    {22, 4, 11, "is on the key representing the range extreme you desire and click the "},
+    {24, 20, 13, "Click mouse button for second page"},
+};
+
+const PinnedLine kPageTwo[] = {
+    {2, 26, 14, "VORELLA'S MUSIC FLASHCARDS"},
+    {3, 19, 14, "Note Range Selection Help Screen, Cont'd"},
+    {5, 4, 11, "left mouse button .  The cursor returns to its arrow shape allowing"},
+    {6, 4, 11, "the above process to be repeated to further define the range.  If the  "},
+    {7, 4, 11, "range thus defined falls entirely within the Bass Clef bracket under the "},
+    {8, 4, 11, "keyboard, all the notes generated in the flashcard session will be in the"},
+    {9, 4, 11, "Bass Clef.  Likewise for the Treble Clef.  A range larger than these "},
+    {10, 4, 11, "will require both clefs being used. A range strictly within the overlap "},
+    {11, 4, 11, "region will be displayed in Treble Clef only. A flashcard session can be"},
+    {12, 4, 11, "created for note meters alone by setting the range to zero length."},
+    {14, 8, 11, "When you RETURN to the startup screen, selecting one of the top three"},
+    {15, 4, 11, "boxes on the right side will reset the range you have just selected to "},
+    {16, 4, 11, "original defaults.  You may, however, modify the left column of boxes "},
+    {17, 4, 11, "without affecting the changes you have just made to note range. "},
+    {19, 8, 11, "When you select BEGIN from the startup screen, the flashcard session "},
+    {20, 4, 11, "begins, and the notes displayed will be within the range you selected in"},
+    {21, 4, 11, "the Note Range Selection screen."},
+    {23, 20, 13, "Click right button for previous page"},
+    {24, 20, 12, "Click left mouse button to escape"},
+};
+
+// The page shows exactly these lines: each in its cells, and every other cell
+// inside the frames blank.
+void expect_page(const Picture& pic, std::span<const PinnedLine> lines) {
+    std::vector<std::vector<bool>> used(26, std::vector<bool>(81, false));
+    for (const PinnedLine& l : lines) {
+        EXPECT_TRUE(shows_text(pic, 14, l.row, l.column, l.colour, l.text)) << l.text;
+        for (size_t i = 0; i < l.text.size(); ++i) used[size_t(l.row)][size_t(l.column) + i] = true;
+    }
+    for (int row = 2; row <= 24; ++row) {
+        for (int column = 2; column <= 79; ++column) {
+            if (!used[size_t(row)][size_t(column)]) {
+                EXPECT_TRUE(shows_text(pic, 14, row, column, 0, " ")) << row << ", " << column;
+            }
+        }
+    }
+}
+
 TEST(RangeHelp, PagesAreFramedAndPrintedInTheirColours) {
     TestProgram t("wait 0.1\nshot one\nkey a\nwait 0.1\nshot two\n");
     t.run(help_from_range_screen);
@@ -92,22 +162,13 @@ TEST(RangeHelp, PagesAreFramedAndPrintedInTheirColours) {
         EXPECT_EQ(pic.pixel(637, 347), 11);
         EXPECT_EQ(pic.pixel(2, 2), 0);
     }
-    // Each line's glyphs lie in its own cells, in its own colour.
-    auto check = [&](const Picture& pic, const HelpLine& line) {
-        int x1 = 8 * (line.column - 1), y1 = 14 * (line.row - 1);
-        int x2 = x1 + 8 * static_cast<int>(line.text.size()) - 1, y2 = y1 + 13;
-        int ink = 0;
-        for (int y = y1; y <= y2; ++y) {
-            for (int x = x1; x <= x2; ++x) {
-                int v = pic.pixel(x, y);
-                EXPECT_TRUE(v == 0 || v == line.colour) << line.text;
-                ink += v == line.colour;
-            }
-        }
-        EXPECT_GT(ink, 0) << line.text;
-    };
-    for (const HelpLine& line : kRangeHelpPage1) check(t.shot("one"), line);
-    for (const HelpLine& line : kRangeHelpPage2) check(t.shot("two"), line);
+}
+
+TEST(RangeHelp, ThePagesReadWordForWord) {
+    TestProgram t("wait 0.1\nshot one\nkey a\nwait 0.1\nshot two\n");
+    t.run(help_from_range_screen);
+    expect_page(t.shot("one"), kPageOne);
+    expect_page(t.shot("two"), kPageTwo);
 }
 
 }  // namespace
