@@ -9,8 +9,8 @@ saver. Each run reports
 - CPU (utime + stime from /proc/PID/stat) and wake-ups (voluntary context
   switches from /proc/PID/status) over each phase;
 - PSS of the whole process (/proc/PID/smaps_rollup) in each phase;
-- click latency: an xdotool right click on a card's answer row to its `judge`
-  line in the trace.
+- click latency: an xdotool right press on a card's answer row to its `judge`
+  line in the trace (xdotool's own start-up included).
 
 and the summary gives min / median / max over the runs, with the goals.
 
@@ -123,9 +123,10 @@ def one_run(run):
     time.sleep(0.5)
     n = len(events())
     clicked = time.monotonic()
-    x("xdotool", "click", "3")
+    x("xdotool", "mousedown", "3")  # the press answers
     wait_for("the judgement", lambda: first(lambda e: e["event"] == "judge", n), step=0.0005)
     latency = (time.monotonic() - clicked) * 1000
+    x("xdotool", "mouseup", "3")
 
     n = len(events())
     wait_for("the saver", lambda: first(lambda e: e["event"] == "screen" and e["name"] == "saver",

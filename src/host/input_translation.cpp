@@ -7,7 +7,8 @@
 namespace vmf {
 
 std::string program_key(WindowKey key, const KeyModifiers& modifiers) {
-    // With Num Lock on, the keypad's digits arrive as text.
+    // Mended: the keypad's arrows did nothing with Num Lock off. With Num
+    // Lock on, the keypad's digits arrive as text.
     bool arrows = !modifiers.num_lock;
     switch (key) {
         case WindowKey::enter:
@@ -57,6 +58,8 @@ void WindowInput::pointer_at(int wx, int wy, uint32_t ms, const Viewport& view,
     if (!warps_.empty()) {
         auto answer = std::find_if(warps_.begin(), warps_.end(),
                                    [&](const Warp& w) { return w.at.x == wx && w.at.y == wy; });
+        // Mended: the answer to the first of two warps in a row was taken as the
+        // player's movement, leaving the drawn pointer at the first target.
         // The pointer's events come in order: until the answer to the last
         // warp arrives, they tell of where it was before the program moved it.
         // The answers themselves are the program's own movement, not the

@@ -62,6 +62,7 @@ double local_time_of_day() {
            std::clamp(fraction, 0.0, 0.999);
 }
 
+// Mended: SDL's and the sound libraries' own lines reached standard error.
 // Keeps what libraries print while they start (the sound and window systems'
 // own complaints about a missing device or runtime folder) off standard error,
 // whose one line, if something fails, is the program's own.
@@ -282,6 +283,8 @@ public:
 private:
     // --- sound ---
 
+    // Mended: a tone switched off and on again between two fills of the
+    // buffer left a buffer of silence inside held beeps.
     // The speaker's switches reach the sound at the sample they were made
     // at, a fixed delay later, not at the next buffer: a beep that follows
     // another after a millisecond follows it after a millisecond, with no

@@ -14,7 +14,9 @@ std::atomic<unsigned long> g_window{0};
 XErrorHandler g_previous = nullptr;
 
 int on_x_error(::Display* display, XErrorEvent* error) {
-    // Requests about a window that is gone fail until the program has ended;
+    // Mended: a window destroyed from outside ended the program with an X
+    // error and status 1. Requests about a window that is gone fail until
+    // the program has ended;
     // Xlib's own answer to that would be to end it with status 1.
     if (g_destroyed || (g_window != 0 && error->resourceid == g_window)) {
         g_destroyed = true;
