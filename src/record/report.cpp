@@ -25,7 +25,6 @@ constexpr int kYellow = 14;
 constexpr int kWhite = 15;
 
 constexpr int kPageWidth = 640;
-constexpr int kPageHeight = 350;
 constexpr int kGlyphWidth = 8;
 
 constexpr int kMostMissedShown = 5;
