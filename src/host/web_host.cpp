@@ -9,6 +9,7 @@
 
 #include "display/display.h"
 #include "host/gathered_input.h"
+#include "host/input_translation.h"
 #include "host/keys.h"
 #include "host/presentation.h"
 #include "host/touch_gestures.h"
@@ -23,8 +24,8 @@ enum EventKind {
     kMotion = 1,      // x, y, width, height: CSS pixels in the canvas
     kButtonDown = 2,  // x, y, width, height, button bit
     kButtonUp = 3,
-    kNamedKey = 4,  // index into kPageKeys
-    kText = 5,      // character code, Caps Lock
+    kNamedKey = 4,  // index into kPageKeys, modifier bits, repeat
+    kText = 5,      // character code, modifier bits
     kFocusLost = 6,
     kRedraw = 7,
     kTouchStart = 8,  // x, y, width, height, finger
@@ -33,9 +34,31 @@ enum EventKind {
     kTouchCancel = 11,
 };
 
-// The keys that type no text, in the order of the page listener's table.
-constexpr std::string_view kPageKeys[] = {kEnterKey, kEscKey,  kTabKey,  kBackspaceKey,
-                                          kUpKey,    kDownKey, kLeftKey, kRightKey};
+// The keys the page's listener tells apart, in the order of its table.
+constexpr WindowKey kPageKeys[] = {WindowKey::enter,       WindowKey::escape, WindowKey::tab,
+                                   WindowKey::backspace,   WindowKey::up,     WindowKey::down,
+                                   WindowKey::left,        WindowKey::right,  WindowKey::f11,
+                                   WindowKey::keypad_enter};
+
+KeyModifiers page_modifiers(int bits) {
+    KeyModifiers m;
+    m.shift = bits & 1;
+    m.ctrl = bits & 2;
+    m.alt = bits & 4;
+    m.gui = bits & 8;
+    m.caps_lock = bits & 16;
+    m.num_lock = bits & 32;
+    return m;
+}
+
+WindowButton page_button(int bit) {
+    switch (bit) {
+        case kLeftButton: return WindowButton::left;
+        case kRightButton: return WindowButton::right;
+        case kMiddleButton: return WindowButton::middle;
+        default: return WindowButton::other;
+    }
+}
 
 // clang-format off
 EM_JS(void, web_install, (), {
@@ -79,11 +102,11 @@ EM_JS(void, web_install, (), {
         // The window's synthesizer: a quarter of full scale, a 4 ms ramp.
         W.gain.gain.setTargetAtTime(hz > 0 ? 0.244 : 0, now, 0.0013);
     };
-    function toggleFullscreen() {
+    Module.webToggleFullscreen = function() {
         var stage = document.getElementById('stage') || canvas;
         if (document.fullscreenElement) document.exitFullscreen();
         else if (stage.requestFullscreen) stage.requestFullscreen().catch(function() {});
-    }
+    };
     var buttonBits = [1, 4, 2];  // left, middle, right: the driver's bits
     canvas.addEventListener('mousemove', function(e) { push([1].concat(place(e))); });
     canvas.addEventListener('mousedown', function(e) {
@@ -96,21 +119,22 @@ EM_JS(void, web_install, (), {
         if (e.button < 3) push([3].concat(place(e), [buttonBits[e.button]]));
     });
     canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-    canvas.addEventListener('dblclick', function(e) { toggleFullscreen(); e.preventDefault(); });
+    canvas.addEventListener('dblclick', function(e) { Module.webToggleFullscreen(); e.preventDefault(); });
+    // The keys the window tells apart, by the order of kPageKeys.
     var named = {Enter: 0, Escape: 1, Esc: 1, Tab: 2, Backspace: 3, ArrowUp: 4, Up: 4,
-                 ArrowDown: 5, Down: 5, ArrowLeft: 6, Left: 6, ArrowRight: 7, Right: 7};
+                 ArrowDown: 5, Down: 5, ArrowLeft: 6, Left: 6, ArrowRight: 7, Right: 7, F11: 8};
+    function modifiers(e) {
+        return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
+               (e.getModifierState('CapsLock') ? 16 : 0) | (e.getModifierState('NumLock') ? 32 : 0);
+    }
     window.addEventListener('keydown', function(e) {
         startAudio();
-        if (e.key === 'F11' || (e.altKey && e.key === 'Enter')) {
-            if (!e.repeat) toggleFullscreen();
-            e.preventDefault();
-            return;  // the window's own keys never reach the program
-        }
-        if (e.ctrlKey || e.altKey || e.metaKey) return;
-        if (e.key in named) push([4, named[e.key]]);
-        else if (e.key.length === 1 && e.key >= ' ' && e.key <= '~')
-            push([5, e.key.charCodeAt(0), e.getModifierState('CapsLock') ? 1 : 0]);
-        else return;
+        var m = modifiers(e);
+        var code = e.key in named ? named[e.key] : -1;
+        if (code === 0 && e.code === 'NumpadEnter') code = 9;
+        if (code >= 0) push([4, code, m, e.repeat ? 1 : 0]);
+        if (e.key.length === 1 && e.key >= ' ' && e.key <= '~') push([5, e.key.charCodeAt(0), m]);
+        else if (code < 0) return;
         e.preventDefault();
     });
     window.addEventListener('blur', function() { push([6]); });
@@ -165,6 +189,8 @@ EM_JS(void, web_request_frame, (), {
 
 EM_JS(int, web_frame_due, (), { return Module.webHost.frameDue ? 1 : 0; });
 
+EM_JS(int, web_has_events, (), { return Module.webHost.events.length > 0 ? 1 : 0; });
+
 // The RGBA pixels at their logical size onto the canvas.
 EM_JS(void, web_show, (const unsigned char* rgba, int width, int height), {
     var W = Module.webHost;
@@ -184,15 +210,23 @@ EM_JS(void, web_show, (const unsigned char* rgba, int width, int height), {
 
 EM_JS(void, web_speaker, (double hz), { Module.webSpeaker(hz); });
 
+EM_JS(void, web_toggle_fullscreen, (), { Module.webToggleFullscreen(); });
+
 EM_JS(double, web_time_of_day, (), {
     var d = new Date();
     return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
 });
 // clang-format on
 
+// One tick of the clock: a poll pass that merely waits rests this long at most.
+constexpr double kTickSeconds = 65536.0 / 1193182.0;
+// A pass in which the picture changed rests no longer than this.
+constexpr double kDrawingPassSeconds = 0.010;
+
 class WebHost final : public Host {
 public:
-    explicit WebHost(const WebHostOptions& options) : options_(options), touch_(input_) {
+    explicit WebHost(const WebHostOptions& options)
+        : options_(options), touch_(window_.gathered()) {
         web_install();
         start_ = emscripten_get_now() / 1000.0;
         start_of_day_ = options.start_seconds ? double(*options.start_seconds) : web_time_of_day();
@@ -206,14 +240,43 @@ public:
 
     void pump(HostInput& input) override {
         take_events();
-        input_.hand_over(input);
+        window_.gathered().hand_over(input);
     }
 
-    void sleep(double seconds) override {
+    void sleep(double seconds) override { wait(seconds, false); }
+
+    // Merely waiting (nothing drawn since the last pass): rest until input
+    // comes or the time is up; while the picture changes, passes stay short.
+    void rest(double seconds) override {
+        bool drawing = display_ && display_->version() != rested_version_;
+        if (display_) rested_version_ = display_->version();
+        wait(drawing ? std::min(seconds, kDrawingPassSeconds) : seconds, true);
+    }
+
+    double seconds() override { return emscripten_get_now() / 1000.0 - start_; }
+
+    double start_time_of_day() override { return start_of_day_; }
+
+    // A page cannot move the system's pointer: the drawn one goes there, until
+    // the mouse moves again.
+    void warp_pointer(int x, int y) override { window_.warped(x, y, nullptr, now_ms()); }
+
+    void speaker_on(double hz) override { web_speaker(hz); }
+    void speaker_off() override { web_speaker(0); }
+    bool has_mouse() override { return !options_.no_mouse; }
+    // As in the window: a pass rests up to a tick, ended at once by input.
+    double poll_pass_seconds() override { return kTickSeconds; }
+
+private:
+    // Lets time pass in the browser's event loop; with wake_on_input, the
+    // first input ends it.
+    void wait(double seconds, bool wake_on_input) {
         const double deadline = this->seconds() + seconds;
         while (true) {
+            bool had_input = web_has_events();
             take_events();
             show_if_due();
+            if (wake_on_input && had_input) break;
             double now = this->seconds();
             if (now >= deadline) break;
             double wake = deadline;
@@ -223,82 +286,68 @@ public:
         }
     }
 
-    double seconds() override { return emscripten_get_now() / 1000.0 - start_; }
-
-    double start_time_of_day() override { return start_of_day_; }
-
-    // A page cannot move the system's pointer: the drawn one goes there, until
-    // the mouse moves again.
-    void warp_pointer(int x, int y) override {
-        input_.x = x;
-        input_.y = y;
-    }
-
-    void speaker_on(double hz) override { web_speaker(hz); }
-    void speaker_off() override { web_speaker(0); }
-    bool has_mouse() override { return !options_.no_mouse; }
-    // As in the window: input is read 100 times a second while a wait rests.
-    double poll_pass_seconds() override { return 0.010; }
-
-private:
     int picture_height() const { return display_ ? display_->height() : 350; }
 
+    Viewport canvas_view(const int* e) const { return Viewport{0, 0, e[3], e[4]}; }
+
     MouseUnits to_mouse(const int* e) const {
-        return window_to_mouse(e[1], e[2], Viewport{0, 0, e[3], e[4]}, picture_height());
+        return window_to_mouse(e[1], e[2], canvas_view(e), picture_height());
     }
 
-    void pointer_at(const int* e) {
-        if (options_.no_mouse) return;
-        MouseUnits at = to_mouse(e);
-        if (at.x != input_.x || at.y != input_.y) {
-            input_.x = at.x;
-            input_.y = at.y;
-            input_.moved = true;
-        }
-    }
+    uint32_t now_ms() { return static_cast<uint32_t>(seconds() * 1000.0); }
 
+    // The page's events as a window's: the window's rules turn them into the
+    // program's keys, buttons and pointer, as for the SDL window.
     void take_events() {
         int e[7];
         while (int kind = web_next_event(e)) {
+            WindowEvent w;
+            w.ms = now_ms();
+            Viewport view{};
             switch (kind) {
-                case kMotion: pointer_at(e); break;
+                case kMotion:
                 case kButtonDown:
-                    if (options_.no_mouse) break;
-                    pointer_at(e);
-                    input_.held |= unsigned(e[5]);
-                    input_.pressed |= unsigned(e[5]);
+                case kButtonUp:
+                    if (options_.no_mouse) continue;
+                    w.kind = kind == kMotion       ? WindowEvent::Kind::motion
+                             : kind == kButtonDown ? WindowEvent::Kind::button_down
+                                                   : WindowEvent::Kind::button_up;
+                    w.x = e[1];
+                    w.y = e[2];
+                    view = canvas_view(e);
+                    if (kind != kMotion) w.button = page_button(e[5]);
                     break;
-                case kButtonUp: input_.held &= ~unsigned(e[5]); break;
                 case kNamedKey:
-                    if (e[1] >= 0 && e[1] < int(std::size(kPageKeys)))
-                        input_.keys.emplace_back(kPageKeys[e[1]]);
+                    if (e[1] < 0 || e[1] >= int(std::size(kPageKeys))) continue;
+                    w.kind = WindowEvent::Kind::key_down;
+                    w.key = kPageKeys[e[1]];
+                    w.modifiers = page_modifiers(e[2]);
+                    w.repeat = e[3] != 0;
                     break;
-                case kText: {
-                    // The program turns Caps Lock off: letters come as Shift alone makes them.
-                    char typed = char(e[1]);
-                    if (e[2] && typed >= 'a' && typed <= 'z')
-                        typed = char(typed - 'a' + 'A');
-                    else if (e[2] && typed >= 'A' && typed <= 'Z')
-                        typed = char(typed - 'A' + 'a');
-                    input_.keys.push_back(std::string(1, typed));
+                case kText:
+                    w.kind = WindowEvent::Kind::text;
+                    w.text = std::string(1, char(e[1]));
+                    w.modifiers = page_modifiers(e[2]);
                     break;
-                }
-                case kFocusLost: input_.held = 0; break;
-                case kRedraw: must_show_ = true; break;
+                case kFocusLost: w.kind = WindowEvent::Kind::focus_lost; break;
+                case kRedraw: w.kind = WindowEvent::Kind::redraw; break;
                 case kTouchStart:
                 case kTouchMove:
                 case kTouchEnd: {
-                    if (options_.no_mouse) break;
+                    if (options_.no_mouse) continue;
                     MouseUnits at = to_mouse(e);
                     double t = seconds();
                     if (kind == kTouchStart) touch_.finger_down(e[5], at.x, at.y, t);
                     if (kind == kTouchMove) touch_.finger_moved(e[5], at.x, at.y, t);
                     if (kind == kTouchEnd) touch_.finger_up(e[5], at.x, at.y, t);
-                    break;
+                    continue;
                 }
-                case kTouchCancel: touch_.cancel(); break;
-                default: break;
+                case kTouchCancel: touch_.cancel(); continue;
+                default: continue;
             }
+            WindowEffects effects = window_.take(w, view, picture_height());
+            if (effects.toggle_fullscreen) web_toggle_fullscreen();
+            if (effects.redraw) must_show_ = true;
         }
         touch_.tick(seconds());
     }
@@ -331,7 +380,7 @@ private:
     }
 
     WebHostOptions options_;
-    GatheredInput input_;
+    WindowInput window_;
     TouchGestures touch_;
     double start_ = 0;
     double start_of_day_ = 0;
@@ -339,6 +388,7 @@ private:
     const Display* display_ = nullptr;
     PointerOverlay pointer_;
     uint64_t shown_version_ = UINT64_MAX;
+    uint64_t rested_version_ = UINT64_MAX;
     DisplayMode shown_mode_ = DisplayMode::text;
     PointerOverlay shown_pointer_;
     bool must_show_ = true;

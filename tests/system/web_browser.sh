@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The web edition in headless chromium with real input events (mouse, keys,
+# touch), its server and browser inside a network namespace with only
+# loopback. Screenshots go to OUT (default: a folder that is removed).
+#   tests/system/web_browser.sh SITE [OUT]
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+site="$(realpath "$1")"
+[ -f "$site/index.html" ] || { echo "web_browser: no site in $site" >&2; exit 1; }
+[ -d "$here/web/node_modules/puppeteer-core" ] ||
+    { echo "web_browser: run npm ci in $here/web first" >&2; exit 1; }
+out="${2:-}"
+if [ -z "$out" ]; then
+    out="$(mktemp -d)"
+    trap 'rm -rf "$out"' EXIT
+fi
+"$here/web/isolated.sh" "$site" \
+    sh -c 'node "$0" "$SITE_URL" "$1"' "$here/web/browser_test.mjs" "$out"
