@@ -143,6 +143,11 @@ try {
   // BEGIN, then an answer by a right click on the answer row.
   await click('left', 40, 325);
   await waitForEvent(isCard, 'a card after BEGIN');
+  const audio = await page.evaluate(() => {
+    const W = Module.webHost;
+    return W.audio ? [W.audio.state, W.oscillator.type] : [];
+  });
+  check(audio[1] === 'square', `the first click started the square wave (${audio.join(' ')})`);
   await waitForPixel(5, 3, '55ffff', 'the answer row in light cyan');
   await shoot('card');
   await click('right', 45, 7);  // box A's sharp cell
