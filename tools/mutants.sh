@@ -65,8 +65,10 @@ PY
 
 build_and_test() {
     cmake --build "$scratch/build" -j"$jobs" >"$scratch/build.log" 2>&1 || return 2
+    # The unit and scenario tests (their names hold a dot); the system tests
+    # (windows, packages, sound servers) take minutes and catch none of these.
     ctest --test-dir "$scratch/build" -j"$jobs" --timeout 120 --stop-on-failure \
-        -E 'rooms_wrong_way_includes' >"$scratch/test.log" 2>&1
+        -E '^[^.]+$' >"$scratch/test.log" 2>&1
 }
 
 copy_sources

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -45,6 +47,8 @@ struct KeyCase {
     std::string keys;  // last characters, as the wait hands them on
     Settings after;
 };
+// Cases print as their names, not as raw bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 const NoteRange kTreble{1, 19};
 const NoteRange kBass{13, 31};
@@ -114,6 +118,7 @@ struct ClickCase {
     int x, y;
     OpeningHit hit;
 };
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << "click at " << c.x << ", " << c.y; }
 
 constexpr OpeningHit kNone{};
 constexpr OpeningHit left(int row) { return {OpeningArea::left_box, row}; }

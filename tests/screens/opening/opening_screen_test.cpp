@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "screens/opening/main_help.h"
@@ -132,6 +134,8 @@ struct KeyScenario {
     int accidental_choices;
     const char* limit_marker;
 };
+// Scenarios print as their names, not as raw bytes.
+void PrintTo(const KeyScenario& c, std::ostream* os) { *os << c.name; }
 
 const KeyScenario kKeyScenarios[] = {
     {"UpArrow", "key Up", 12, 8, "X"},
@@ -191,6 +195,7 @@ struct ClickScenario {
     int key_family;
     int clef_mode;
 };
+void PrintTo(const ClickScenario& c, std::ostream* os) { *os << c.name; }
 
 const ClickScenario kClickScenarios[] = {
     {"LeftBox", "click left 57 160", sharp_keys, treble_clef_mode},
