@@ -143,6 +143,11 @@ try {
   // BEGIN, then an answer by a right click on the answer row.
   await click('left', 40, 325);
   await waitForEvent(isCard, 'a card after BEGIN');
+  const audio = await page.evaluate(() => {
+    const W = Module.webHost;
+    return W.audio ? [W.audio.state, W.oscillator.type] : [];
+  });
+  check(audio[1] === 'square', `the first click started the square wave (${audio.join(' ')})`);
   await waitForPixel(5, 3, '55ffff', 'the answer row in light cyan');
   await shoot('card');
   await click('right', 45, 7);  // box A's sharp cell
@@ -181,6 +186,25 @@ try {
   await shoot('opening_again');
   const page_png = await page.screenshot();
   check(page_png.length > 0, 'a screenshot of the page');
+
+  // Query strings the page refuses: one message, status 2, nothing fetched
+  // from elsewhere.
+  const refused = [
+    ['script=../index.html', 'only a file beside the page'],
+    ['script=http://192.0.2.1/s.txt', 'only a file beside the page'],
+    ['script=%2F%2F192.0.2.1/s.txt', 'only a file beside the page'],
+    ['script=missing.script', 'cannot fetch missing.script: 404'],
+    ['seed=x', 'seed'],
+    ['colour=red', 'unknown parameter colour'],
+  ];
+  for (const [query, message] of refused) {
+    await page.goto(`${base}/index.html?${query}`);
+    await page.waitForFunction(() => document.title === 'done', {timeout: 10000});
+    const [status, messages] = await page.evaluate(() =>
+      ['status', 'messages'].map(id => document.getElementById(id).textContent));
+    check(status === '2' && messages.includes(message) && messages.split('\n').length === 2,
+          `?${query} is refused with "${message}" (${status}: ${messages.trim()})`);
+  }
 } finally {
   await browser.close();
 }
