@@ -27,7 +27,7 @@ viewport-edge|src/host/presentation.h|px < x + w && py < y + h|px <= x + w && py
 saver-dark-grey|src/saver/saver_note.h|kSaverDarkGrey = 224|kSaverDarkGrey = 225
 answer-letters-swapped|src/screens/flashcard/answer_boxes.cpp|d.set_text_cursor(2, 4 * i - 2);|d.set_text_cursor(4 * i - 2, 2);
 card-keys-kept|src/screens/flashcard/card_flow.cpp|    redraw_staff_lines(p);\n    trace_card(p);|    draw_staff(p.display, s.ink_colour);\n    trace_card(p);
-hint-keys-kept|src/screens/flashcard/hint.cpp|        redraw_staff_lines(p);|        draw_staff(p.display, p.state.ink_colour);
+hint-keys-kept|src/screens/flashcard/hint.cpp|        redraw_staff_lines(p);\n        s.last_key.clear();|        s.last_key.clear();
 answer-pointer-shown|src/screens/flashcard/reveal.cpp|    p.dev.mouse_hide();\n    for (const FilledBox|    for (const FilledBox
 focus-keeps-buttons|src/host/input_translation.cpp|case Kind::focus_lost: input_.held = 0; break;|case Kind::focus_lost: break;
 caps-lock-ignored|src/host/input_translation.cpp|e.modifiers.caps_lock && c|false && c
