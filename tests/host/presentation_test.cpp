@@ -98,9 +98,9 @@ TEST(Presentation, TheViewportHoldsItsEdgesButNotTheOnesPastIt) {
         int x, y;
         bool inside;
     };
-    for (Case c : {Case{200, 10, true}, Case{199, 10, false}, Case{200, 9, false},
-                   Case{999, 609, true}, Case{1000, 609, false}, Case{999, 610, false},
-                   Case{600, 300, true}}) {
+    for (Case c :
+         {Case{200, 10, true}, Case{199, 10, false}, Case{200, 9, false}, Case{999, 609, true},
+          Case{1000, 609, false}, Case{999, 610, false}, Case{600, 300, true}}) {
         EXPECT_EQ(view.contains(c.x, c.y), c.inside) << c.x << ", " << c.y;
     }
 }
