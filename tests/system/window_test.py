@@ -153,7 +153,7 @@ def mouse_units(px, py, lines):
     return vx + (px * 2 + 1) * vw // 1280, vy + (py * 2 + 1) * vh // (2 * lines)
 
 
-def check_pointer(where, target, middle, lines):
+def check_pointer(where, target, middle, lines, move=(150, 90)):
     """The drawn pointer is at the system's pointer, which is at the screen's
     target, not at the driver's middle; a real movement then takes it along."""
     time.sleep(0.5)
@@ -163,13 +163,13 @@ def check_pointer(where, target, middle, lines):
         if abs(at[0] - want[0]) > 2 or abs(at[1] - want[1]) > 3:
             fail(f"{where}: the system pointer is at {at}, not at the target {target} = {want}")
     before = shot()
-    x("xdotool", "mousemove_relative", "--", "150", "90")
+    x("xdotool", "mousemove_relative", "--", str(move[0]), str(move[1]))
     time.sleep(0.5)
     after = shot()
     box = (8, 8, 40, 48)  # the pointer's 16 x 16 cell, stretched, from its hot spot
     if changed_near(before, after, at[0], at[1], *box) < 20:
         fail(f"{where}: no drawn pointer where the system pointer was ({at})")
-    moved = (at[0] + 150, at[1] + 90)
+    moved = (at[0] + move[0], at[1] + move[1])
     if changed_near(before, after, moved[0], moved[1], *box) < 20:
         fail(f"{where}: the drawn pointer did not follow the first movement to {moved}")
     m = mouse_units(*middle, lines)
@@ -225,6 +225,14 @@ try:
     x("xdotool", "mousemove_relative", "--", "40", "40")
     screen_shown("opening", after=n)
     check_pointer("opening screen after the saver", (250, 270), (320, 175), 350)
+
+    # SELECT NOTE RANGE: the note range screen puts the pointer at 330, 185.
+    n = len(events())
+    x("xdotool", "mousemove", "--window", window, *map(str, mouse_units(345, 271, 350)))
+    time.sleep(0.2)
+    x("xdotool", "click", "1")
+    screen_shown("note_range", after=n)
+    check_pointer("note range screen", (330, 185), (320, 100), 200, move=(-150, -60))
 
     # The window's icon is the program's own: 256 x 256, the icon file's pixels.
     icon = subprocess.run(["xprop", "-id", window, "-len", "1000000", "-notype", "-f", "_NET_WM_ICON", "32c",
