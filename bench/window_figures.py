@@ -25,32 +25,20 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "system"))
+from desktop import Desktop, x  # noqa: E402
+
 PROGRAM = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/test/flashcards")
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
 PHASE = float(os.environ.get("PHASE_SECONDS", "10"))
 HZ = os.sysconf("SC_CLK_TCK")
 WORK = tempfile.mkdtemp(prefix="flashcards-figures-")
-children = []
-
-
-def start(args, **kw):
-    p = subprocess.Popen(args, **kw)
-    children.append(p)
-    return p
-
-
-def x(*args):
-    return subprocess.run(list(args), check=True, capture_output=True, text=True).stdout
+desktop = Desktop("window_figures", WORK)
+start = desktop.start
 
 
 def wait_for(what, test, seconds=30.0, step=0.002):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = test()
-        if value:
-            return value
-        time.sleep(step)
-    sys.exit("window_figures: timed out waiting for " + what)
+    return desktop.wait_for(what, test, seconds, step)
 
 
 def cpu_ticks(pid):
@@ -152,15 +140,7 @@ def answer_row(window):
 
 
 def main():
-    read_fd, write_fd = os.pipe()
-    start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten",
-           "tcp"], pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as r:
-        os.environ["DISPLAY"] = ":" + r.readline().strip()
-    start(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_for("openbox", lambda: "window id" in subprocess.run(
-        ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True).stdout)
+    desktop.start_display()
 
     runs = []
     for run in range(RUNS):
@@ -193,11 +173,4 @@ def main():
 try:
     main()
 finally:
-    for p in reversed(children):
-        if p.poll() is None:
-            p.terminate()
-            try:
-                p.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                p.kill()
-    subprocess.run(["rm", "-rf", WORK])
+    desktop.close()

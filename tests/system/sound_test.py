@@ -15,35 +15,17 @@ import sys
 import tempfile
 import time
 
+from desktop import Desktop, x
+
 PROGRAM = sys.argv[1]
 WORK = tempfile.mkdtemp(prefix="flashcards-sound-")
 RATE = 44100
-children = []
-
-
-def fail(why):
-    print("sound test: FAILED: " + why, file=sys.stderr)
-    sys.exit(1)
-
-
-def start(args, **kw):
-    p = subprocess.Popen(args, **kw)
-    children.append(p)
-    return p
-
-
-def x(*args):
-    return subprocess.run(list(args), check=True, capture_output=True, text=True).stdout
+desktop = Desktop("sound test", WORK)
+fail, start = desktop.fail, desktop.start
 
 
 def wait_for(what, test, seconds=15.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = test()
-        if value:
-            return value
-        time.sleep(0.02)
-    fail("timed out waiting for " + what)
+    return desktop.wait_for(what, test, seconds, step=0.02)
 
 
 def holes_and_runs(samples):
@@ -88,12 +70,7 @@ try:
     wait_for("the sound server", lambda: subprocess.run(
         ["pactl", "list", "short", "sinks"], env=env, capture_output=True, text=True).stdout)
 
-    read_fd, write_fd = os.pipe()
-    start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten",
-           "tcp"], pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as r:
-        env["DISPLAY"] = os.environ["DISPLAY"] = ":" + r.readline().strip()
+    env["DISPLAY"] = desktop.start_display(window_manager=False)
 
     raw = os.path.join(WORK, "sound.raw")
     recorder = start(["parec", "-d", "rec.monitor", "--rate", str(RATE), "--channels", "1",
@@ -171,11 +148,4 @@ try:
         fail("silent holes inside the sound: " + where + "; runs: " + ", ".join(f"{a / RATE:.3f}-{b / RATE:.3f}" for a, b in runs))
     print("sound test: passed (" + ", ".join(f"{(b - a) / RATE:.2f} s" for a, b in runs) + ")")
 finally:
-    for p in reversed(children):
-        if p.poll() is None:
-            p.terminate()
-            try:
-                p.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                p.kill()
-    subprocess.run(["rm", "-rf", WORK])
+    desktop.close()

@@ -21,49 +21,16 @@ import sys
 import tempfile
 import time
 
+from desktop import Desktop, x
+
 PROGRAM, ICON = sys.argv[1], sys.argv[2]
 WORK = tempfile.mkdtemp(prefix="flashcards-window-")
-children = []
-
-
-def fail(why):
-    print("window test: FAILED: " + why, file=sys.stderr)
-    sys.exit(1)
-
-
-def start(args, **kw):
-    p = subprocess.Popen(args, **kw)
-    children.append(p)
-    return p
-
-
-def x(*args):
-    return subprocess.run(list(args), check=True, capture_output=True, text=True).stdout
-
-
-def wait_for(what, test, seconds=10.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = test()
-        if value:
-            return value
-        time.sleep(0.05)
-    fail("timed out waiting for " + what)
+desktop = Desktop("window test", WORK)
+fail, start, wait_for = desktop.fail, desktop.start, desktop.wait_for
 
 
 # --- the display ---
-read_fd, write_fd = os.pipe()
-start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-      pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
-os.close(write_fd)
-with os.fdopen(read_fd) as r:
-    number = r.readline().strip()
-if not number:
-    fail("Xvfb gave no display number")
-os.environ["DISPLAY"] = ":" + number
-start(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-wait_for("openbox", lambda: "window id" in subprocess.run(
-    ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True).stdout)
+desktop.start_display()
 x("xdotool", "mousemove", "300", "300")  # inside the window, away from its middle
 
 # --- the program ---
@@ -283,11 +250,4 @@ try:
         fail(f"no whole trace ending in end after SIGHUP: {text[-200:]!r}")
     print("window test: passed")
 finally:
-    for p in reversed(children):
-        if p.poll() is None:
-            p.terminate()
-            try:
-                p.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                p.kill()
-    subprocess.run(["rm", "-rf", WORK])
+    desktop.close()
