@@ -26,7 +26,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "system"))
-from desktop import Desktop, x  # noqa: E402
+from desktop import Desktop, trace_events, x  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/test/flashcards")
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
@@ -75,11 +75,7 @@ def one_run(run):
     trace_path = os.path.join(WORK, f"trace{run}.jsonl")
 
     def events():
-        try:
-            with open(trace_path) as f:
-                return [json.loads(line) for line in f if line.endswith("\n")]
-        except FileNotFoundError:
-            return []
+        return trace_events(trace_path)
 
     def first(test, after=0):
         return next((e for e in events()[after:] if test(e)), None)

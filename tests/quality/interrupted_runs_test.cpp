@@ -35,6 +35,10 @@ std::string busy_script(int cards) {
     return s;
 }
 
+const std::vector<std::string> kBusyRun = {"--headless", "--script",    "run.txt",     "--seed",
+                                           "5",          "--trace",     "trace.jsonl", "--shots",
+                                           "pictures",   "--audio-out", "sound.wav"};
+
 struct InterruptedRuns : ::testing::Test, test::ProgramFolder {
     InterruptedRuns() : test::ProgramFolder("flashcards-interrupted") {}
 
@@ -106,6 +110,19 @@ struct InterruptedRuns : ::testing::Test, test::ProgramFolder {
         ADD_FAILURE() << "no " << event << " event in the trace";
     }
 
+    // A busy run (trace, shots and sound) on fresh files, sent `sig` at a
+    // random moment after its first card; its exit status.
+    int interrupt_busy_run(int sig, std::mt19937& random) const {
+        fs::remove_all(path("pictures"));
+        fs::remove(path("trace.jsonl"));
+        const auto after = std::chrono::milliseconds(random() % 500);
+        pid_t child = start(kBusyRun);
+        wait_for("card");
+        std::this_thread::sleep_for(after);
+        ::kill(child, sig);
+        return finish(child);
+    }
+
     std::vector<std::string> temporary_pictures(const std::string& folder) const {
         std::vector<std::string> left;
         if (!fs::exists(path(folder))) return left;
@@ -117,24 +134,13 @@ struct InterruptedRuns : ::testing::Test, test::ProgramFolder {
     }
 };
 
-const std::vector<std::string> kBusyRun = {"--headless", "--script",    "run.txt",     "--seed",
-                                           "5",          "--trace",     "trace.jsonl", "--shots",
-                                           "pictures",   "--audio-out", "sound.wav"};
-
 TEST_F(InterruptedRuns, StopSignalsEndTheRunAsItsQuitWouldWithEveryFileComplete) {
     file("run.txt", busy_script(3000));
     std::mt19937 random(20261221);
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         for (int round = 0; round < 4; ++round) {
             SCOPED_TRACE(std::string(strsignal(sig)) + ", round " + std::to_string(round));
-            fs::remove_all(path("pictures"));
-            fs::remove(path("trace.jsonl"));
-            const auto after = std::chrono::milliseconds(random() % 500);
-            pid_t child = start(kBusyRun);
-            wait_for("card");
-            std::this_thread::sleep_for(after);
-            ::kill(child, sig);
-            int status = finish(child);
+            int status = interrupt_busy_run(sig, random);
             ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
             EXPECT_EQ(WEXITSTATUS(status), 0) << test::slurp(path("stderr.txt"));
             EXPECT_EQ(test::slurp(path("stderr.txt")), "");
@@ -163,14 +169,7 @@ TEST_F(InterruptedRuns, AKilledRunLeavesWholeLinesAPlayableSoundAndNoHalfPicture
     std::mt19937 random(7);
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        fs::remove_all(path("pictures"));
-        fs::remove(path("trace.jsonl"));
-        const auto after = std::chrono::milliseconds(random() % 500);
-        pid_t child = start(kBusyRun);
-        wait_for("card");
-        std::this_thread::sleep_for(after);
-        ::kill(child, SIGKILL);
-        int status = finish(child);
+        int status = interrupt_busy_run(SIGKILL, random);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the kill";
 
         auto events = trace_events("trace.jsonl");

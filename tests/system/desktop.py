@@ -1,6 +1,7 @@
 """What the window's system tests and figures share: child processes that
 end with the run, waiting for a condition, and a virtual X display (Xvfb)
 with a window manager (openbox)."""
+import json
 import os
 import subprocess
 import sys
@@ -59,6 +60,15 @@ class Desktop:
                 except subprocess.TimeoutExpired:
                     p.kill()
         subprocess.run(["rm", "-rf", self.work])
+
+
+def trace_events(path):
+    """The trace's whole lines so far (a running program may be writing the next)."""
+    try:
+        with open(path) as f:
+            return [json.loads(line) for line in f if line.endswith("\n")]
+    except FileNotFoundError:
+        return []
 
 
 def x(*args):

@@ -8,14 +8,13 @@ run of sound there must be no silent hole longer than 1 ms.
     sound_test.py PROGRAM
 """
 import array
-import json
 import os
 import subprocess
 import sys
 import tempfile
 import time
 
-from desktop import Desktop, x
+from desktop import Desktop, trace_events, x
 
 PROGRAM = sys.argv[1]
 WORK = tempfile.mkdtemp(prefix="flashcards-sound-")
@@ -84,11 +83,7 @@ try:
                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
     def events():
-        try:
-            with open(trace) as f:
-                return [json.loads(line) for line in f if line.endswith("\n")]
-        except FileNotFoundError:
-            return []
+        return trace_events(trace)
 
     def seen(test, what):
         return wait_for(what, lambda: next((e for e in events() if test(e)), None))

@@ -13,7 +13,6 @@ window manager (openbox), driven by xdotool:
 
     window_test.py PROGRAM ICON.png
 """
-import json
 import os
 import signal
 import subprocess
@@ -21,7 +20,7 @@ import sys
 import tempfile
 import time
 
-from desktop import Desktop, x
+from desktop import Desktop, trace_events, x
 
 PROGRAM, ICON = sys.argv[1], sys.argv[2]
 WORK = tempfile.mkdtemp(prefix="flashcards-window-")
@@ -41,11 +40,7 @@ program = start([PROGRAM, "--seed", "1", "--trace", trace_path, "T6"], env=env,
 
 
 def events():
-    try:
-        with open(trace_path) as f:
-            return [json.loads(line) for line in f if line.endswith("\n")]
-    except FileNotFoundError:
-        return []
+    return trace_events(trace_path)
 
 
 def wait_event(test, what, seconds=10.0, after=0):
