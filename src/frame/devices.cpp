@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "display/display.h"
 #include "frame/trace.h"
@@ -240,29 +239,11 @@ std::optional<int> Devices::read_midi_note() {
 
 double Devices::time_of_day() { return tick_counter() * kTickSeconds; }
 
-std::string Devices::clock_text() {
-    double t = std::fmod(host_.start_time_of_day() + host_.seconds(), kSecondsPerDay);
-    int s = static_cast<int>(std::floor(t));
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600 % 24, s / 60 % 60, s % 60);
-    return text;
-}
-
 int32_t Devices::clock_seconds() {
-    std::string text = clock_text();
-    size_t pos = 0;
-    auto digit = [&]() -> int32_t {
-        if (pos < text.size() && text[pos] == ':') ++pos;
-        if (pos >= text.size()) return 0;
-        return text[pos++] - '0';
-    };
-    int32_t fields[3] = {0, 0, 0};
-    for (auto& field : fields) {
-        int32_t tens = digit();
-        field = tens * 10 + digit();
-        if (text.size() - pos < 1) break;
-    }
-    return fields[0] * 3600 + fields[1] * 60 + fields[2];
+    // The clock's whole seconds since midnight: hh*3600 + mm*60 + ss of its
+    // "hh:mm:ss", read straight from the time of day.
+    double t = std::fmod(host_.start_time_of_day() + host_.seconds(), kSecondsPerDay);
+    return static_cast<int32_t>(std::floor(t));
 }
 
 }  // namespace vmf

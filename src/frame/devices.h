@@ -74,9 +74,8 @@ public:
     void flush_midi_notes() { midi_buffer_.clear(); }
 
     // --- clock ---
-    int32_t clock_seconds();   // hh*3600 + mm*60 + ss
-    double time_of_day();      // seconds since midnight, tick resolution
-    std::string clock_text();  // "hh:mm:ss"
+    int32_t clock_seconds();  // hh*3600 + mm*60 + ss
+    double time_of_day();     // seconds since midnight, tick resolution
 
     // Let time pass while still handling input (no poll pass of the mouse).
     void sleep(double seconds);

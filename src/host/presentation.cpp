@@ -1,6 +1,7 @@
 #include "host/presentation.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "display/display.h"
 
@@ -63,6 +64,62 @@ void compose_picture(const Display& display, const PointerOverlay& pointer,
             argb[i] = lookup[pointer_colour(pixels[i], pointer, px, py, w, colours) & 0xFF];
         }
     }
+}
+
+PicturePart changed_part(const std::vector<uint32_t>& now, const std::vector<uint32_t>& before,
+                         int w, int h) {
+    const size_t size = size_t(std::max(w, 0)) * size_t(std::max(h, 0));
+    if (now.size() < size || before.size() < size) return {0, 0, std::max(w, 0), std::max(h, 0)};
+    PicturePart part{w, h, 0, 0};
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* a = now.data() + size_t(y) * w;
+        const uint32_t* b = before.data() + size_t(y) * w;
+        if (std::memcmp(a, b, size_t(w) * sizeof *a) == 0) continue;
+        int left = 0;
+        while (a[left] == b[left]) ++left;
+        int right = w;
+        while (a[right - 1] == b[right - 1]) --right;
+        part.x0 = std::min(part.x0, left);
+        part.x1 = std::max(part.x1, right);
+        part.y0 = std::min(part.y0, y);
+        part.y1 = y + 1;
+    }
+    return part.empty() ? PicturePart{} : part;
+}
+
+Viewport stretch_part(const std::vector<uint32_t>& picture, int w, int h, PicturePart part,
+                      const Viewport& view, uint32_t* surface, int pitch) {
+    if (view.w <= 0 || view.h <= 0 || w <= 0 || h <= 0 || picture.size() < size_t(w) * h) return {};
+    part.x0 = std::clamp(part.x0, 0, w);
+    part.x1 = std::clamp(part.x1, part.x0, w);
+    part.y0 = std::clamp(part.y0, 0, h);
+    part.y1 = std::clamp(part.y1, part.y0, h);
+    // Surface column i (from the viewport's left) shows picture column
+    // i * w / view.w; the first to show column x is the least i with
+    // i * w >= x * view.w.
+    auto first = [](int x, int size, int across) {
+        return static_cast<int>((int64_t(x) * across + size - 1) / size);
+    };
+    const int i0 = first(part.x0, w, view.w), i1 = first(part.x1, w, view.w);
+    const int j0 = first(part.y0, h, view.h), j1 = first(part.y1, h, view.h);
+    std::vector<int> columns(static_cast<size_t>(std::max(i1 - i0, 0)));
+    for (int i = i0; i < i1; ++i)
+        columns[size_t(i - i0)] = static_cast<int>(int64_t(i) * w / view.w);
+    int shown_row = -1;
+    uint32_t* previous = nullptr;
+    for (int j = j0; j < j1; ++j) {
+        const int row = static_cast<int>(int64_t(j) * h / view.h);
+        uint32_t* out = surface + size_t(view.y + j) * size_t(pitch) + view.x + i0;
+        if (row == shown_row) {
+            std::memcpy(out, previous, columns.size() * sizeof *out);
+        } else {
+            const uint32_t* in = picture.data() + size_t(row) * w;
+            for (size_t k = 0; k < columns.size(); ++k) out[k] = in[columns[k]];
+            shown_row = row;
+        }
+        previous = out;
+    }
+    return {view.x + i0, view.y + j0, i1 - i0, j1 - j0};
 }
 
 MouseUnits window_to_mouse(int wx, int wy, const Viewport& view, int picture_height) {

@@ -37,6 +37,29 @@ void compose_picture(const Display& display, const PointerOverlay& pointer,
 int pointer_colour(int colour, const PointerOverlay& pointer, int px, int py, int pixel_width,
                    int colour_count);
 
+// A part of the logical picture: columns x0 to x1 and rows y0 to y1, the
+// ends left out.
+struct PicturePart {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool operator==(const PicturePart&) const = default;
+};
+
+// The smallest part of a w x h picture holding every pixel in which it
+// differs from the one before (empty when they are the same).
+PicturePart changed_part(const std::vector<uint32_t>& now, const std::vector<uint32_t>& before,
+                         int w, int h);
+
+// Stretches a part of a w x h picture into the viewport of a surface of
+// 32-bit pixels (`pitch` pixels a row): every surface pixel of the viewport
+// takes the picture's pixel under its top left corner, so a picture shown part
+// by part looks exactly as one shown whole. Gives the surface pixels written.
+Viewport stretch_part(const std::vector<uint32_t>& picture, int w, int h, PicturePart part,
+                      const Viewport& view, uint32_t* surface, int pitch);
+
 // Window position to mouse units (640 across, one per pixel line down), clamped
 // to the picture; and the window pixel at the middle of a mouse unit.
 struct MouseUnits {

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +34,9 @@ constexpr const char* kTitle = "VORELLA'S MUSIC FLASHCARDS";
 constexpr int kSampleRate = 44100;
 // How often the window system's events are gathered while the program polls.
 constexpr std::chrono::milliseconds kEventInterval{4};
+// SDL is let gather about this often even when nothing came, for its own
+// upkeep (it keeps the desktop's screen saver off while the program runs).
+constexpr std::chrono::milliseconds kUpkeepInterval{1000};
 // The sound device is closed after this long without a tone, so a silent
 // program has no audio thread running.
 constexpr std::chrono::milliseconds kAudioCloseDelay{1000};
@@ -102,12 +107,19 @@ bool software_opengl(SDL_Renderer* renderer) {
     return false;
 }
 
-// The event a played note sends to wake the program (from a MIDI thread).
+// The event a played note sends to wake the program (from a MIDI thread),
+// and the wake-up of a host that sleeps on the window system's connection.
 Uint32 midi_wake_event = Uint32(-1);
+int midi_wake_fd = -1;
 void wake_for_midi(void*) {
     SDL_Event event{};
     event.type = midi_wake_event;
     SDL_PushEvent(&event);
+    if (midi_wake_fd >= 0) {
+        uint64_t one = 1;
+        ssize_t ignored = ::write(midi_wake_fd, &one, sizeof one);
+        (void)ignored;
+    }
 }
 
 class SdlHost final : public Host {
@@ -119,6 +131,8 @@ public:
 
     ~SdlHost() override {
         if (options_.midi) options_.midi->set_wake(nullptr, nullptr);
+        midi_wake_fd = -1;
+        if (wake_fd_ >= 0) close(wake_fd_);
         close_audio();
         // A window destroyed from outside cannot be hidden: SDL would wait for
         // its unmapping for ever. The connection goes with the process.
@@ -178,10 +192,14 @@ public:
             }
         }
         if (window_ && software) {
+            // Drawn by the processor, the picture goes straight onto the
+            // window's own surface, only where it changed; SDL's software
+            // renderer would stretch and send the whole window each time.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            on_surface_ = surface_takes_our_pixels();
+            if (!on_surface_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
-        if (!window_ || !renderer_) {
+        if (!window_ || (!renderer_ && !on_surface_)) {
             error = std::string("cannot open a window (") + SDL_GetError() +
                     "); to run without one, use --headless --script FILE";
             return false;
@@ -197,6 +215,13 @@ public:
             refresh_seconds_ = 1.0 / mode.refresh_rate;
         }
         SDL_StartTextInput();
+        // On X the host sleeps on the connection itself; elsewhere in SDL's wait.
+        x_fd_ = x11_connection(window_);
+        if (x_fd_ >= 0) {
+            wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+            if (wake_fd_ < 0) x_fd_ = -1;
+            midi_wake_fd = wake_fd_;
+        }
         // A note played wakes a resting wait as an event of the window does.
         if (options_.midi) {
             midi_wake_event = SDL_RegisterEvents(1);
@@ -218,11 +243,7 @@ public:
         // a few hundred times a second is plenty and keeps an idle program cheap.
         auto now = Clock::now();
         close_audio_if_silent(now);
-        if (now - last_events_ >= kEventInterval) {
-            last_events_ = now;
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) handle(event);
-        }
+        if (now - last_events_ >= kEventInterval) gather_events(events_waiting());
         if (options_.midi) options_.midi->take_notes(input_.gathered().midi_notes);
         if (stop_signal()) input_.gathered().closed = true;
         input_.gathered().hand_over(input);
@@ -408,7 +429,60 @@ private:
         waiting_picture_ = false;
     }
 
+    // Whether the window's surface holds pixels as the picture is composed
+    // (0xXXRRGGBB in 32 bits), so they can be copied without conversion.
+    bool surface_takes_our_pixels() {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface) return false;
+        Uint32 format = surface->format->format;
+        return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    }
+
     void show() {
+        x11_connection_used();
+        if (on_surface_) {
+            show_on_surface();
+        } else {
+            show_with_renderer();
+        }
+        shown_version_ = display_->version();
+        shown_mode_ = display_->mode();
+        shown_pointer_ = pointer_;
+        must_show_ = false;
+    }
+
+    // The window's surface keeps what was shown: only the part of the picture
+    // that changed is stretched onto it and sent to the window system, the
+    // whole of it when the window was resized or its picture lost.
+    void show_on_surface() {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface || !surface_takes_our_pixels()) return;
+        const int w = display_->width();
+        const int h = display_->height();
+        compose_picture(*display_, pointer_, frame_);
+        Viewport view = fit_four_by_three(surface->w, surface->h);
+        auto* pixels = static_cast<uint32_t*>(surface->pixels);
+        const int pitch = surface->pitch / 4;
+        bool whole = must_show_ || surface != shown_surface_ || surface->w != shown_surface_w_ ||
+                     surface->h != shown_surface_h_ || w != shown_w_ || h != shown_h_;
+        if (whole) {
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+            stretch_part(frame_, w, h, {0, 0, w, h}, view, pixels, pitch);
+            SDL_UpdateWindowSurface(window_);
+        } else if (PicturePart part = changed_part(frame_, shown_frame_, w, h); !part.empty()) {
+            Viewport written = stretch_part(frame_, w, h, part, view, pixels, pitch);
+            SDL_Rect rect{written.x, written.y, written.w, written.h};
+            if (rect.w > 0 && rect.h > 0) SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+        }
+        shown_frame_.swap(frame_);
+        shown_surface_ = surface;
+        shown_surface_w_ = surface->w;
+        shown_surface_h_ = surface->h;
+        shown_w_ = w;
+        shown_h_ = h;
+    }
+
+    void show_with_renderer() {
         const int w = display_->width();
         const int h = display_->height();
         if (!texture_ || w != texture_w_ || h != texture_h_) {
@@ -428,10 +502,6 @@ private:
         SDL_RenderClear(renderer_);
         if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &target);
         SDL_RenderPresent(renderer_);
-        shown_version_ = display_->version();
-        shown_mode_ = display_->mode();
-        shown_pointer_ = pointer_;
-        must_show_ = false;
     }
 
     // --- events ---
@@ -478,18 +548,57 @@ private:
             if (waiting_picture_) wake = std::min(wake, next_show_);
             auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - now);
             if (wake - now >= kEventInterval) {
-                // Sleeps until an event comes or the time is up: an idle
-                // program costs next to nothing.
-                SDL_Event event;
-                if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count()))) {
-                    handle(event);
-                    while (SDL_PollEvent(&event)) handle(event);
-                }
-                last_events_ = Clock::now();
+                sleep_until_input(static_cast<int>(wait.count()));
             } else if (wake > now) {
                 std::this_thread::sleep_for(wake - now);
             }
         }
+    }
+
+    // Whether anything came for SDL to gather: on X, asking the connection
+    // (one read that finds nothing, when nothing came) and SDL's own queue,
+    // where a played note's event waits. Elsewhere SDL is always asked.
+    bool events_waiting() {
+        return x_fd_ < 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x11_events_waiting();
+    }
+
+    // Hands the events that came to the program's input. When nothing came,
+    // SDL is spared gathering (a dozen reads of the connection), but for its
+    // upkeep now and then.
+    void gather_events(bool something_came) {
+        auto now = Clock::now();
+        last_events_ = now;
+        if (!something_came && now - last_gathered_ < kUpkeepInterval) return;
+        last_gathered_ = now;
+        if (something_came && wake_fd_ >= 0) {
+            uint64_t count = 0;
+            ssize_t ignored = ::read(wake_fd_, &count, sizeof count);
+            (void)ignored;
+        }
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
+        x11_connection_used();
+    }
+
+    // Sleeps until an event comes or the time is up: an idle program costs
+    // next to nothing. On X, one poll of the connection and of the played
+    // notes' wake-up is the whole cost of a pass that finds nothing.
+    void sleep_until_input(int ms) {
+        if (x_fd_ < 0) {
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, ms)) {
+                handle(event);
+                while (SDL_PollEvent(&event)) handle(event);
+            }
+            last_events_ = Clock::now();
+            return;
+        }
+        bool came = events_waiting();
+        if (!came) {
+            pollfd fds[2] = {{x_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+            came = poll(fds, 2, ms) > 0;
+        }
+        gather_events(came);
     }
 
     void set_icon() {
@@ -511,6 +620,12 @@ private:
     SDL_Texture* texture_ = nullptr;
     int texture_w_ = 0, texture_h_ = 0;
     std::vector<uint32_t> frame_;
+    // Without a renderer: the window's surface and what it shows.
+    bool on_surface_ = false;
+    std::vector<uint32_t> shown_frame_;
+    const SDL_Surface* shown_surface_ = nullptr;
+    int shown_surface_w_ = 0, shown_surface_h_ = 0;
+    int shown_w_ = 0, shown_h_ = 0;
 
     const Display* display_ = nullptr;
     PointerOverlay pointer_;
@@ -522,6 +637,10 @@ private:
     double refresh_seconds_ = 1.0 / 60;
     Clock::time_point next_show_{};
     Clock::time_point last_events_{};
+
+    int x_fd_ = -1;     // the X connection the host sleeps on, or -1
+    int wake_fd_ = -1;  // written when a note is played
+    Clock::time_point last_gathered_{};
 
     WindowInput input_;
     uint64_t events_seen_ = 0;

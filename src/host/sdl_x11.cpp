@@ -12,6 +12,10 @@ namespace {
 std::atomic<bool> g_destroyed{false};
 std::atomic<unsigned long> g_window{0};
 XErrorHandler g_previous = nullptr;
+::Display* g_display = nullptr;
+// Whether the connection was found empty, and the request then to come next.
+bool g_checked = false;
+unsigned long g_checked_request = 0;
 
 int on_x_error(::Display* display, XErrorEvent* error) {
     // Mended: a window destroyed from outside ended the program with an X
@@ -75,6 +79,42 @@ bool window_destroyed() {
     return g_destroyed;
 #else
     return false;
+#endif
+}
+
+int x11_connection(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+    g_display = info.info.x11.display;
+    return ConnectionNumber(g_display);
+#else
+    (void)window;
+    return -1;
+#endif
+}
+
+bool x11_events_waiting() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!g_display) return false;
+    if (XQLength(g_display) > 0) return true;
+    // Nothing was asked of the server since the connection was last found
+    // empty, so nothing was read from it either: whatever comes now makes it
+    // readable.
+    if (g_checked && XNextRequest(g_display) == g_checked_request) return false;
+    if (XPending(g_display) > 0) return true;
+    g_checked = true;
+    g_checked_request = XNextRequest(g_display);
+    return false;
+#else
+    return false;
+#endif
+}
+
+void x11_connection_used() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    g_checked = false;
 #endif
 }
 

@@ -1,7 +1,8 @@
 // What the window host needs from X11 beyond SDL: noticing that its window was
 // destroyed from outside (xdotool windowclose, a killed window manager frame),
 // which SDL does not report and which Xlib otherwise answers by ending the
-// process. Harmless under other window systems.
+// process; and sleeping on the connection itself, which costs a fraction of
+// SDL's own wait. Harmless under other window systems.
 #pragma once
 
 #include <SDL.h>
@@ -20,5 +21,16 @@ bool graphics_card_possible(SDL_Window* window);
 // error about the window.
 bool window_destroyed(const SDL_Event& event);
 bool window_destroyed();
+
+// The window's connection to the X server, for a host that sleeps until it
+// has something to read: its file descriptor, or -1 outside X11.
+int x11_connection(SDL_Window* window);
+// Whether events are waiting for SDL, read already, so that the connection
+// may show nothing more; when in doubt it sends what is buffered and takes
+// what the server sent. Cheap while the program only waits.
+bool x11_events_waiting();
+// Says that SDL used the connection (gathered events, showed a picture), so
+// events may have been read that SDL did not take.
+void x11_connection_used();
 
 }  // namespace vmf

@@ -127,5 +127,90 @@ TEST(Presentation, OnlyAChangedPointerNeedsShowingAgain) {
     EXPECT_TRUE(same_pointer(a, b)) << "hidden pointers look alike wherever they are";
 }
 
+TEST(Presentation, TheChangedPartBoundsEveryDifferingPixel) {
+    const int w = 8, h = 5;
+    std::vector<uint32_t> before(w * h, 7);
+    struct Case {
+        std::vector<std::pair<int, int>> changed;  // (x, y)
+        PicturePart part;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{{3, 2}}, {3, 2, 4, 3}},
+        {{{0, 0}}, {0, 0, 1, 1}},
+        {{{7, 4}}, {7, 4, 8, 5}},
+        {{{6, 1}, {1, 3}}, {1, 1, 7, 4}},
+        {{{2, 0}, {2, 4}, {5, 2}}, {2, 0, 6, 5}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> now = before;
+        for (auto [x, y] : c.changed) now[y * w + x] = 9;
+        EXPECT_EQ(changed_part(now, before, w, h), c.part) << c.changed.size() << " changed";
+    }
+    // A picture of another size is changed everywhere.
+    EXPECT_EQ(changed_part(std::vector<uint32_t>(w * h), std::vector<uint32_t>(3), w, h),
+              (PicturePart{0, 0, w, h}));
+}
+
+TEST(Presentation, EachSurfacePixelTakesThePicturePixelUnderIt) {
+    // Three columns and two rows stretched to 7 x 3 at (1, 1) of a 9 x 5 surface.
+    const std::vector<uint32_t> picture = {1, 2, 3, 4, 5, 6};
+    std::vector<uint32_t> surface(9 * 5, 0xEE);
+    Viewport written = stretch_part(picture, 3, 2, {0, 0, 3, 2}, {1, 1, 7, 3}, surface.data(), 9);
+    EXPECT_EQ(written, (Viewport{1, 1, 7, 3}));
+    const std::vector<uint32_t> want = {
+        0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE,  //
+        0xEE, 1,    1,    1,    2,    2,    3,    3,    0xEE,  //
+        0xEE, 1,    1,    1,    2,    2,    3,    3,    0xEE,  //
+        0xEE, 4,    4,    4,    5,    5,    6,    6,    0xEE,  //
+        0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE,  //
+    };
+    EXPECT_EQ(surface, want);
+
+    // Only the middle column: the surface columns that show it, and no others.
+    std::vector<uint32_t> other = {10, 20, 30, 40, 50, 60};
+    written = stretch_part(other, 3, 2, {1, 0, 2, 2}, {1, 1, 7, 3}, surface.data(), 9);
+    EXPECT_EQ(written, (Viewport{4, 1, 2, 3}));
+    EXPECT_EQ(surface[1 * 9 + 3], 1u);
+    EXPECT_EQ(surface[1 * 9 + 4], 20u);
+    EXPECT_EQ(surface[3 * 9 + 5], 50u);
+    EXPECT_EQ(surface[3 * 9 + 6], 6u);
+}
+
+TEST(Presentation, APictureShownPartByPartLooksAsOneShownWhole) {
+    struct Size {
+        int w, h;
+        Viewport view;
+        int surface_w, surface_h;
+    };
+    const Size sizes[] = {
+        {640, 350, {0, 32, 1280, 960}, 1280, 1024},
+        {320, 200, {13, 0, 1000, 750}, 1026, 750},
+        {640, 350, {1, 2, 1213, 910}, 1215, 913},
+    };
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (const Size& s : sizes) {
+        std::vector<uint32_t> picture(size_t(s.w) * s.h);
+        for (auto& p : picture) p = next() >> 8;
+        std::vector<uint32_t> shown(size_t(s.surface_w) * s.surface_h, 0);
+        stretch_part(picture, s.w, s.h, {0, 0, s.w, s.h}, s.view, shown.data(), s.surface_w);
+        for (int change = 0; change < 20; ++change) {
+            std::vector<uint32_t> before = picture;
+            // A figure drawn: a block of new pixels somewhere.
+            int x = int(next() % s.w), y = int(next() % s.h);
+            int bw = 1 + int(next() % 40), bh = 1 + int(next() % 30);
+            for (int yy = y; yy < std::min(s.h, y + bh); ++yy)
+                for (int xx = x; xx < std::min(s.w, x + bw); ++xx)
+                    picture[size_t(yy) * s.w + xx] = next() >> 8;
+            stretch_part(picture, s.w, s.h, changed_part(picture, before, s.w, s.h), s.view,
+                         shown.data(), s.surface_w);
+            std::vector<uint32_t> whole(shown.size(), 0);
+            stretch_part(picture, s.w, s.h, {0, 0, s.w, s.h}, s.view, whole.data(), s.surface_w);
+            ASSERT_EQ(shown, whole) << s.w << " x " << s.h << ", change " << change;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vmf
