@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <vector>
 
 #include "host/midi_module.h"
 #include "host/midi_systems.h"
@@ -76,7 +77,7 @@ std::unique_ptr<NoteSource> open_real(const std::string& port, std::string& erro
         error = load_error;
         return nullptr;
     }
-    std::array<char, 512> line{};
+    std::vector<char> line(port.size() + 256, '\0');  // room for the port's name in the line
     std::unique_ptr<NoteSource> input(entry(port.c_str(), line.data(), line.size()));
     if (!input) error = line.data();
     return input;
