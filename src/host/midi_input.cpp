@@ -1,251 +1,109 @@
 #include "host/midi_input.h"
 
-#include <alsa/asoundlib.h>
-#include <jack/jack.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <RtMidi.h>
+#include <array>
+#include <filesystem>
 
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
-#include <map>
-#include <vector>
+#include "host/midi_module.h"
+#include "host/midi_systems.h"
+
+#ifndef FLASHCARDS_MIDI_MODULE_DIR
+#error "FLASHCARDS_MIDI_MODULE_DIR: where flashcards-midi.so is installed, relative to the program"
+#endif
 
 namespace vmf {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using OpenEntry = decltype(&flashcards_midi_open_v1);
 
-constexpr const char* kClientName = "flashcards";
-constexpr const char* kPortName = "keys in";
-// How often the port lists are read again for ports that came or went.
-constexpr std::chrono::milliseconds kScanInterval{1000};
-
-// The MIDI systems speak for themselves on standard error when they are
-// missing; a program without them is normal here, so they keep quiet.
-void quiet_jack(const char*) {}
-void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
-void quiet_rtmidi(RtMidiError::Type, const std::string&, void*) {}
-
-void keep_systems_quiet() {
-    static const bool done = [] {
-        jack_set_error_function(quiet_jack);
-        jack_set_info_function(quiet_jack);
-        snd_lib_error_set_handler(quiet_alsa);
-        // Whatever client libjack opens for us never starts a server.
-        setenv("JACK_NO_START_SERVER", "1", 1);
-        return true;
-    }();
-    (void)done;
+std::filesystem::path program_dir() {
+    std::array<char, 4096> buffer{};
+    const ssize_t size = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (size <= 0) return {};
+    return std::filesystem::path(std::string(buffer.data(), size_t(size))).parent_path();
 }
 
-void on_message(double, std::vector<unsigned char>* message, void* queue) {
-    if (!message) return;
-    if (auto note = note_on_number(message->data(), message->size()))
-        static_cast<NoteQueue*>(queue)->push(*note);
+bool is_file(const std::filesystem::path& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// One MIDI system: the ports open on it by name.
-class Backend {
-public:
-    Backend(RtMidi::Api api, NoteQueue& queue) : api_(api), queue_(queue) {}
-    virtual ~Backend() = default;
-
-    // Whether the system answers now (it is asked again when it does not).
-    virtual bool connected() = 0;
-    // The names of its input ports; empty when it does not answer.
-    virtual std::vector<std::string> port_names() = 0;
-
-    // Opens the ports chosen that are not open yet and closes those gone.
-    // Gives the number of ports open.
-    size_t follow(const std::string& wanted) {
-        answered_ = connected();
-        if (!answered_) {
-            ports_.clear();
-            return 0;
-        }
-        const std::vector<std::string> names = port_names();
-        for (auto it = ports_.begin(); it != ports_.end();) {
-            bool present = false;
-            for (const auto& name : names) present = present || name == it->first;
-            it = present ? std::next(it) : ports_.erase(it);
-        }
-        for (const auto& name : names) {
-            if (ports_.count(name) || !(wanted.empty() || port_name_matches(name, wanted)))
-                continue;
-            if (auto port = open_port(name)) ports_.emplace(name, std::move(port));
-        }
-        return ports_.size();
-    }
-    // Whether the system answered at the last follow.
-    bool answered() const { return answered_; }
-
-protected:
-    void close_ports() { ports_.clear(); }
-
-    std::unique_ptr<RtMidiIn> new_client() {
-        try {
-            auto in = std::make_unique<RtMidiIn>(api_, kClientName);
-            in->setErrorCallback(quiet_rtmidi);
-            return in;
-        } catch (const RtMidiError&) {
-            return nullptr;
-        }
-    }
-
-private:
-    std::unique_ptr<RtMidiIn> open_port(const std::string& name) {
-        auto in = new_client();
-        if (!in) return nullptr;
-        // Its own list, which may differ from ours by now.
-        const unsigned count = in->getPortCount();
-        for (unsigned i = 0; i < count; ++i) {
-            if (in->getPortName(i) != name) continue;
-            in->ignoreTypes(true, true, true);
-            in->setCallback(on_message, &queue_);
-            in->openPort(i, kPortName);
-            if (in->isPortOpen()) return in;
-            break;
-        }
+// The MIDI support's entry point, loaded from beside the program: where it
+// is installed, else next to the program (a build tree). Never from the
+// current folder or a path the environment gives. Nothing, with one line in
+// `error`, when it cannot be loaded.
+OpenEntry load_module(std::string& error) {
+    const std::filesystem::path dir = program_dir();
+    if (dir.empty()) {
+        error = "cannot load the MIDI support: the program does not know where it is";
         return nullptr;
     }
-
-    RtMidi::Api api_;
-    NoteQueue& queue_;
-    bool answered_ = false;
-    std::map<std::string, std::unique_ptr<RtMidiIn>> ports_;
-};
-
-// The ALSA sequencer: asked directly whether it can be opened, so that
-// RtMidi never has to report its absence; its own client lists the ports.
-class AlsaBackend final : public Backend {
-public:
-    explicit AlsaBackend(NoteQueue& queue) : Backend(RtMidi::LINUX_ALSA, queue) {}
-    ~AlsaBackend() override { close_ports(); }
-
-    bool connected() override {
-        if (lister_) return true;
-        snd_seq_t* seq = nullptr;
-        if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_INPUT, 0) != 0) return false;
-        snd_seq_close(seq);
-        lister_ = new_client();
-        return lister_ != nullptr;
-    }
-
-    std::vector<std::string> port_names() override {
-        std::vector<std::string> names;
-        if (!lister_) return names;
-        const unsigned count = lister_->getPortCount();
-        for (unsigned i = 0; i < count; ++i) names.push_back(lister_->getPortName(i));
-        return names;
-    }
-
-private:
-    std::unique_ptr<RtMidiIn> lister_;
-};
-
-// JACK: a client of ours, never activated, watches the server and lists the
-// ports; when the server goes away every port is let go and the server is
-// looked for again.
-class JackBackend final : public Backend {
-public:
-    explicit JackBackend(NoteQueue& queue) : Backend(RtMidi::UNIX_JACK, queue) {}
-    ~JackBackend() override { disconnect(); }
-
-    bool connected() override {
-        if (watcher_ && server_gone_) disconnect();
-        if (watcher_) return true;
-        server_gone_ = false;
-        watcher_ = jack_client_open(kClientName, JackNoStartServer, nullptr);
-        if (!watcher_) return false;
-        jack_on_shutdown(
-            watcher_, [](void* gone) { static_cast<std::atomic<bool>*>(gone)->store(true); },
-            &server_gone_);
-        return true;
-    }
-
-    std::vector<std::string> port_names() override {
-        std::vector<std::string> names;
-        if (!watcher_ || server_gone_) return names;
-        const char** ports =
-            jack_get_ports(watcher_, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput);
-        if (!ports) return names;
-        for (size_t i = 0; ports[i]; ++i) names.emplace_back(ports[i]);
-        jack_free(ports);
-        return names;
-    }
-
-private:
-    void disconnect() {
-        close_ports();
-        if (watcher_) jack_client_close(watcher_);
-        watcher_ = nullptr;
-    }
-
-    jack_client_t* watcher_ = nullptr;
-    std::atomic<bool> server_gone_{false};
-};
-
-class RtMidiInput final : public MidiInput {
-public:
-    explicit RtMidiInput(const MidiInputOptions& options) : wanted_(options.port) {
-        keep_systems_quiet();
-        std::vector<RtMidi::Api> apis;
-        RtMidi::getCompiledApi(apis);
-        for (RtMidi::Api api : apis) {
-            if (api == RtMidi::LINUX_ALSA)
-                backends_.push_back(std::make_unique<AlsaBackend>(queue_));
-            if (api == RtMidi::UNIX_JACK)
-                backends_.push_back(std::make_unique<JackBackend>(queue_));
+    const std::filesystem::path places[] = {
+        (dir / FLASHCARDS_MIDI_MODULE_DIR / kMidiModuleFile).lexically_normal(),
+        dir / kMidiModuleFile,
+    };
+    for (const auto& path : places) {
+        if (!is_file(path)) continue;
+        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            const char* why = ::dlerror();
+            error = std::string("cannot load the MIDI support: ") + (why ? why : path.c_str());
+            return nullptr;
         }
+        // Kept loaded to the end: its threads and inputs may outlive any scope.
+        if (void* entry = ::dlsym(module, kMidiModuleEntry))
+            return reinterpret_cast<OpenEntry>(entry);
+        error = "cannot load the MIDI support: " + path.string() + " has no " + kMidiModuleEntry;
+        ::dlclose(module);
+        return nullptr;
     }
+    error = std::string("cannot load the MIDI support: no ") + kMidiModuleFile + " in " +
+            places[0].parent_path().string() + " or " + dir.string();
+    return nullptr;
+}
 
-    ~RtMidiInput() override {
-        backends_.clear();  // every port closed before the queue goes
+// The real input from the MIDI support, loaded at the first call. Nothing,
+// with one line in `error`, when the support cannot be loaded or a named
+// port is not there.
+std::unique_ptr<NoteSource> open_real(const std::string& port, std::string& error) {
+    static std::string load_error;
+    static const OpenEntry entry = load_module(load_error);
+    if (!entry) {
+        error = load_error;
+        return nullptr;
     }
-
-    // Gives the number of ports open, and whether any MIDI system answered.
-    size_t scan(bool& any_system) {
-        size_t open = 0;
-        any_system = false;
-        for (auto& backend : backends_) {
-            open += backend->follow(wanted_);
-            any_system = any_system || backend->answered();
-        }
-        last_scan_ = Clock::now();
-        return open;
-    }
-
-    void take_notes(std::vector<int>& notes) override {
-        if (Clock::now() - last_scan_ >= kScanInterval) {
-            bool any_system = false;
-            scan(any_system);
-        }
-        queue_.take(notes);
-    }
-
-    void set_wake(NoteQueue::Wake wake, void* user) override { queue_.set_wake(wake, user); }
-
-private:
-    std::string wanted_;
-    NoteQueue queue_;
-    std::vector<std::unique_ptr<Backend>> backends_;
-    Clock::time_point last_scan_{};
-};
+    std::array<char, 512> line{};
+    std::unique_ptr<NoteSource> input(entry(port.c_str(), line.data(), line.size()));
+    if (!input) error = line.data();
+    return input;
+}
 
 }  // namespace
 
 std::unique_ptr<MidiInput> MidiInput::open(const MidiInputOptions& options, std::string& error) {
-    auto input = std::make_unique<RtMidiInput>(options);
-    bool any_system = false;
-    const size_t open = input->scan(any_system);
-    if (!options.port.empty() && open == 0) {
-        error = any_system ? "no MIDI input port matches '" + options.port + "'"
-                           : "no MIDI system answered (no ALSA sequencer, no JACK server), so "
-                             "there is no MIDI input '" +
-                                 options.port + "'";
+    const MidiSystemPlaces places = midi_system_places_from_environment();
+    const bool present = midi_systems_present(places).any();
+    if (!present && !options.port.empty()) {
+        error = no_midi_system_error(options.port);
         return nullptr;
+    }
+    const std::string port = options.port;
+    auto input =
+        std::make_unique<MidiInput>([places] { return midi_systems_present(places).any(); },
+                                    [port] {
+                                        // Without a port named, nothing can fail but the loading,
+                                        // which then leaves the run without MIDI, silently.
+                                        std::string ignored;
+                                        return open_real(port, ignored);
+                                    });
+    if (present) {
+        std::unique_ptr<NoteSource> real = open_real(options.port, error);
+        if (!real && !options.port.empty()) return nullptr;
+        input->use(std::move(real));
     }
     return input;
 }

@@ -10,33 +10,14 @@
 #include "app/keeping.h"
 #include "support/headless.h"
 #include "support/program_folder.h"
+#include "support/scoped_env.h"
 
 namespace vmf {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Sets an environment variable for one test (unset when value is null).
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 SessionState middle_c_card() {
     SessionState s;

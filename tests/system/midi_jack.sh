@@ -9,7 +9,9 @@
 #   - a port that goes away mid-run and comes back being listened to again;
 # and: --midi with a port that is not there ends at once (status 2, one line);
 # with no JACK server and no ALSA sequencer the program runs as ever, silent,
-# and starts no server.
+# starts no server and loads none of the MIDI libraries (RtMidi, JACK, its
+# flashcards-midi.so); a program started before the JACK server finds the
+# server's ports once it is there, and takes a played answer.
 #
 #   tests/system/midi_jack.sh FLASHCARDS MIDI_KEYS
 set -euo pipefail
@@ -31,6 +33,8 @@ finish() {
     done
     wait 2>/dev/null || true
     rm -rf "$work"
+    # What the server and its clients leave in the shared memory folder.
+    rm -f /dev/shm/jack_sem.*"$JACK_DEFAULT_SERVER"* /dev/shm/jack_"$JACK_DEFAULT_SERVER"_* || true
 }
 trap finish EXIT
 fail() {
@@ -46,6 +50,10 @@ fail() {
 export JACK_DEFAULT_SERVER="flashcards-midi-test-$$"
 export JACK_NO_START_SERVER=1
 export SDL_AUDIODRIVER=dummy
+# No PipeWire of this machine's session either (it may serve JACK clients).
+mkdir -p "$work/runtime"
+chmod 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
 server_up() { jack_lsp >/dev/null 2>&1; }
 
 start_jackd() {
@@ -299,14 +307,39 @@ wait_listened_to "--midi TEST KEY"
 stop_program
 stop_keys
 
-# --- no JACK server, no ALSA sequencer: as ever, silent ---
+# --- no JACK server, no ALSA sequencer: as ever, silent, no MIDI library ---
 stop_jackd
+[ ! -e /dev/snd/seq ] ||
+    fail "this machine has an ALSA sequencer (/dev/snd/seq): the runs without a MIDI system cannot be tried here"
+# The MIDI libraries in the running program (libasound may come with SDL).
+midi_libraries() {
+    { grep -oE '[^/]*(librtmidi|libjack|flashcards-midi)[^/ ]*$' "/proc/$program_pid/maps" || true; } | sort -u
+}
 start_program 1
 key Return
 wait_event card 1
+sleep 1.5  # the program has looked again for a MIDI system
+loaded="$(midi_libraries)"
+[ -z "$loaded" ] || fail "with no MIDI system the program loaded: $loaded"
 stop_program
 [ ! -s "$work/program.log" ] || fail "with no MIDI system the program said: $(cat "$work/program.log")"
 server_up && fail "a JACK server was started"
+echo "midi_jack: no MIDI system: no MIDI library loaded"
+
+# --- the program first, then the JACK server and the keyboard ---
+start_program "$seed"
+start_jackd
+start_keys
+wait_listened_to "a server started after the program"
+midi_libraries | grep -q flashcards-midi || fail "the MIDI support is not loaded: $(midi_libraries)"
+echo "a server started after the program:"
+key Down Down Down Return
+wait_event card 1
+card="$(last card)"
+answer "$card" "$(right_note "$card")" true
+stop_program
+stop_keys
+stop_jackd
 status=0
 "$program" --midi "$port" 2>"$work/none.err" || status=$?
 [ "$status" -eq 2 ] && [ "$(wc -l <"$work/none.err")" -eq 1 ] ||

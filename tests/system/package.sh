@@ -3,9 +3,11 @@
 # tree of its own on a machine that may have only the build packages (the
 # test packages are hidden from CMake): lintian finds no error and no warning
 # and no hardening gap, the desktop entry and the AppStream metainfo validate,
-# every icon has its size; then the package is installed with dpkg -i, the
-# installed program answers --version, man finds its page, and dpkg -r leaves
-# nothing behind. A `cmake --install` and the README's uninstall are tried too.
+# every icon has its size; the program links no MIDI library, its MIDI support
+# (flashcards-midi.so) does and the package depends on them; then the package
+# is installed with dpkg -i, the installed program answers --version, loads
+# its MIDI support, man finds its page, and dpkg -r leaves nothing behind. A
+# `cmake --install` and the README's uninstall are tried too.
 #
 #   tests/system/package.sh WORK_DIR
 #
@@ -88,6 +90,32 @@ for size in 16 24 32 48 64 128 256; do
     [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $(png_size "$icon")"
 done
 
+echo "== The MIDI support, a library of its own"
+mapfile -t modules < <(find "$unpacked" -name flashcards-midi.so)
+[ ${#modules[@]} -eq 1 ] || fail "the package holds ${#modules[@]} flashcards-midi.so"
+[ ! -x "${modules[0]}" ] || fail "the MIDI support is installed executable"
+needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; }
+needed "${modules[0]}" | grep -q '^librtmidi' || fail "the MIDI support does not link RtMidi"
+if needed "$unpacked/usr/bin/flashcards" | grep -E '^lib(rtmidi|jack|asound)'; then
+    fail "the program itself links a MIDI library (above)"
+fi
+dpkg-deb -f "$deb" Depends | grep -q 'librtmidi6' || fail "the package does not depend on librtmidi6"
+# Whether a program finds its MIDI support: a JACK server's socket (a plain
+# file, which refuses every client) makes it load the support for --midi.
+fake_server="flashcards-package-test-$$"
+fake_socket="/dev/shm/jack_${fake_server}_$(id -u)_0"
+finds_midi_support() {
+    local said status=0
+    : >"$fake_socket"
+    said="$(JACK_DEFAULT_SERVER=$fake_server XDG_RUNTIME_DIR= "$1" --midi "no such port" 2>&1)" || status=$?
+    rm -f "$fake_socket"
+    [ "$status" -eq 2 ] || fail "$1 --midi with a JACK server there ended with status $status: $said"
+    case "$said" in
+    *"no MIDI system answered"* | *"no MIDI input port matches"*) ;;
+    *) fail "$1 does not find its MIDI support: $said" ;;
+    esac
+}
+
 # Other builds of this machine may run this test at the same time: one at a
 # time installs.
 exec 9>"${TMPDIR:-/tmp}/flashcards-package-test.lock"
@@ -113,6 +141,7 @@ trap remove_package EXIT
 program="$(dpkg -L flashcards | grep '/bin/flashcards$')" || fail "dpkg -L names no program"
 version="$("$program" --version | head -n 1)"
 [ "$version" = "flashcards $project_version" ] || fail "$program --version says '$version'"
+finds_midi_support "$program"
 page="$(man -w 6 flashcards)" || fail "man -w 6 flashcards finds no page"
 [ "$page" = /usr/share/man/man6/flashcards.6.gz ] || fail "man -w 6 flashcards gives $page"
 "${as_root[@]}" dpkg -r flashcards
@@ -129,6 +158,7 @@ done
 echo "== cmake --install and the README's uninstall"
 cmake --install "$build" --prefix "$work/root" >/dev/null
 [ -x "$work/root/bin/flashcards" ] || fail "cmake --install put no program in bin"
+finds_midi_support "$work/root/bin/flashcards"
 xargs rm <"$build/install_manifest.txt"
 left="$(find "$work/root" -type f)"
 [ -z "$left" ] || fail "xargs rm < install_manifest.txt left: $left"
