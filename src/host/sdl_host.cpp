@@ -90,6 +90,17 @@ private:
     int saved_;
 };
 
+// Without a session bus (a bare X server, a display over ssh), SDL's D-Bus
+// client would have one started (dbus-launch --autolaunch): a new process at
+// every start, a good part of the start-up, and a bus daemon with nothing on
+// it that outlives the program. Where the session has no bus, SDL is told so.
+void no_session_bus_started() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 0);
+}
+
 // True for OpenGL drawn by the processor (Mesa's llvmpipe, softpipe, swrast):
 // SDL's own software renderer costs a fraction of it.
 bool software_opengl(SDL_Renderer* renderer) {
@@ -147,6 +158,7 @@ public:
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         QuietStandardError quiet;
+        no_session_bus_started();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("cannot open a window (") + SDL_GetError() +
                     "); to run without one, use --headless --script FILE";

@@ -34,7 +34,19 @@ x("xdotool", "mousemove", "300", "300")  # inside the window, away from its midd
 
 # --- the program ---
 trace_path = os.path.join(WORK, "trace.jsonl")
-env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+# A session without a D-Bus session bus: none may be started for the
+# program (dbus-launch --autolaunch), which would outlive it.
+fake_bin = os.path.join(WORK, "bin")
+runtime_dir = os.path.join(WORK, "runtime")
+os.makedirs(fake_bin)
+os.makedirs(runtime_dir, mode=0o700)
+bus_started = os.path.join(WORK, "dbus-launch-ran")
+with open(os.path.join(fake_bin, "dbus-launch"), "w") as f:
+    f.write(f"#!/bin/sh\ntouch '{bus_started}'\nexit 1\n")
+os.chmod(os.path.join(fake_bin, "dbus-launch"), 0o755)
+env = dict(os.environ, SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=runtime_dir,
+           PATH=fake_bin + os.pathsep + os.environ.get("PATH", ""))
+env.pop("DBUS_SESSION_BUS_ADDRESS", None)
 program = start([PROGRAM, "--seed", "1", "--trace", trace_path, "T6"], env=env,
                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
@@ -188,6 +200,16 @@ try:
     screen_shown("opening", after=n)
     check_pointer("opening screen after the saver", (250, 270), (320, 175), 350)
 
+    # What the pointer's movements and the saver left, shown part by part, is
+    # the picture shown whole when the window's picture was lost (unmapped
+    # and mapped again).
+    parts = shot()
+    x("xdotool", "windowunmap", "--sync", window)
+    x("xdotool", "windowmap", "--sync", window)
+    time.sleep(0.5)
+    if shot() != parts:
+        fail("the picture shown part by part differs from the one shown whole")
+
     # SELECT NOTE RANGE: the note range screen puts the pointer at 330, 185.
     n = len(events())
     x("xdotool", "mousemove", "--window", window, *map(str, mouse_units(345, 271, 350)))
@@ -243,6 +265,8 @@ try:
         text = f.read()
     if not text.endswith("\n") or events()[-1]["event"] != "end":
         fail(f"no whole trace ending in end after SIGHUP: {text[-200:]!r}")
+    if os.path.exists(bus_started):
+        fail("the program had a D-Bus session bus started for it (dbus-launch ran)")
     print("window test: passed")
 finally:
     desktop.close()
