@@ -6,8 +6,9 @@ saver. Each run reports
 
 - exec to first frame: from starting the program to its trace's first
   `screen` event (the picture is drawn as that event is written);
-- CPU (utime + stime from /proc/PID/stat) and wake-ups (voluntary context
-  switches from /proc/PID/status) over each phase;
+- CPU (utime + stime from /proc/PID/stat, in clock ticks of 10 ms, so 0.1 %
+  steps over 10 s; also the scheduler's nanoseconds from schedstat) and
+  wake-ups (voluntary context switches from /proc/PID/status) over each phase;
 - PSS of the whole process (/proc/PID/smaps_rollup) in each phase;
 - click latency: an xdotool right press on a card's answer row to its `judge`
   line in the trace (xdotool's own start-up included).
@@ -63,12 +64,26 @@ def pss_mib(pid):
     return 0.0
 
 
+def cpu_ns(pid):
+    """The scheduler's own count of the time run by the process's threads,
+    in nanoseconds: what /proc/PID/stat gives rounded to clock ticks."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass  # a thread that ended meanwhile
+    return total
+
+
 def measure(pid):
-    c0, w0, t0 = cpu_ticks(pid), wakeups(pid), time.monotonic()
+    c0, n0, w0, t0 = cpu_ticks(pid), cpu_ns(pid), wakeups(pid), time.monotonic()
     time.sleep(PHASE)
-    c1, w1, t1 = cpu_ticks(pid), wakeups(pid), time.monotonic()
-    return {"cpu": 100.0 * (c1 - c0) / HZ / (t1 - t0), "wakeups": (w1 - w0) / (t1 - t0),
-            "pss": pss_mib(pid)}
+    c1, n1, w1, t1 = cpu_ticks(pid), cpu_ns(pid), wakeups(pid), time.monotonic()
+    return {"cpu": 100.0 * (c1 - c0) / HZ / (t1 - t0),
+            "cpu_exact": 100.0 * (n1 - n0) / 1e9 / (t1 - t0),
+            "wakeups": (w1 - w0) / (t1 - t0), "pss": pss_mib(pid)}
 
 
 def one_run(run):
@@ -155,9 +170,13 @@ def main():
     print("| figure | min / median / max | goal |")
     print("|---|---|---|")
     row("CPU on the opening screen", [r["opening"]["cpu"] for r in runs], "%", 0.25)
+    row("  the same, to the nanosecond (schedstat)",
+        [r["opening"]["cpu_exact"] for r in runs], "%", 0.25, "{:.3f}")
     row("wake-ups on the opening screen", [r["opening"]["wakeups"] for r in runs], "/s", 30,
         "{:.0f}")
     row("CPU on a card", [r["card"]["cpu"] for r in runs], "%", 0.25)
+    row("  the same, to the nanosecond (schedstat)", [r["card"]["cpu_exact"] for r in runs],
+        "%", 0.25, "{:.3f}")
     row("PSS on a card", [r["card"]["pss"] for r in runs], "MiB", 12, "{:.1f}")
     row("exec to first frame", [r["first_frame"] for r in runs], "s", 0.15, "{:.3f}")
     row("CPU in the screen saver", [r["saver"]["cpu"] for r in runs], "%", 8)

@@ -217,16 +217,7 @@ public:
             return false;
         }
         SDL_SetWindowMinimumSize(window_, kSmallestWindow.w, kSmallestWindow.h);
-        set_icon();
         watch_window_destruction(window_);
-        SDL_ShowWindow(window_);
-        SDL_DisplayMode mode;
-        if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) ==
-                0 &&
-            mode.refresh_rate > 0) {
-            refresh_seconds_ = 1.0 / mode.refresh_rate;
-        }
-        SDL_StartTextInput();
         // On X the host sleeps on the connection itself; elsewhere in SDL's wait.
         x_fd_ = x11_connection(window_);
         if (x_fd_ >= 0) {
@@ -245,6 +236,7 @@ public:
     // --- the seam ---
 
     void present(const Display& display, const PointerOverlay& pointer) override {
+        show_window();
         display_ = &display;
         pointer_ = pointer;
         show_if_due();
@@ -253,6 +245,7 @@ public:
     void pump(HostInput& input) override {
         // The program pumps on every poll pass; asking the window system
         // a few hundred times a second is plenty and keeps an idle program cheap.
+        show_window();
         auto now = Clock::now();
         close_audio_if_silent(now);
         if (now - last_events_ >= kEventInterval) gather_events(events_waiting());
@@ -284,6 +277,7 @@ public:
     double start_time_of_day() override { return start_of_day_; }
 
     void warp_pointer(int x, int y) override {
+        show_window();
         if (SDL_GetMouseFocus() != window_ || options_.no_mouse) {
             input_.warped(x, y, nullptr, SDL_GetTicks());
             return;
@@ -546,6 +540,7 @@ private:
     void wait(double seconds, bool until_input) {
         auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(seconds));
+        show_window();  // within the time waited
         uint64_t seen = events_seen_;
         while (!input_.gathered().closed) {
             if (window_destroyed() || stop_signal()) {
@@ -613,6 +608,23 @@ private:
         gather_events(came);
     }
 
+    // The window appears (with its icon, once the window manager has mapped
+    // it) when the program first waits, shows or reads the mouse: its start-up
+    // pause hides the time that takes.
+    void show_window() {
+        if (window_shown_) return;
+        window_shown_ = true;
+        set_icon();
+        SDL_ShowWindow(window_);
+        SDL_DisplayMode mode;
+        if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) ==
+                0 &&
+            mode.refresh_rate > 0) {
+            refresh_seconds_ = 1.0 / mode.refresh_rate;
+        }
+        SDL_StartTextInput();
+    }
+
     void set_icon() {
         std::vector<uint32_t> pixels;
         int w = 0, h = 0;
@@ -629,6 +641,7 @@ private:
     double start_of_day_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    bool window_shown_ = false;
     SDL_Texture* texture_ = nullptr;
     int texture_w_ = 0, texture_h_ = 0;
     std::vector<uint32_t> frame_;
