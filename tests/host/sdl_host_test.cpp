@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/run_program.h"
+#include "display/display.h"
 #include "host/sdl_events.h"
 #include "host/sdl_host.h"
 
@@ -150,18 +151,28 @@ TEST(SdlEvents, PointerButtonsAndTheWindow) {
 }
 
 // The real host, on SDL's drivers that show and sound nothing. A host around
-// it pushes the player's events once the opening screen waits for them.
+// it pushes the player's events once the screen waits for them.
 class Pushing final : public Host {
 public:
     Pushing(Host& inner, std::vector<std::function<void()>> steps)
         : inner_(inner), steps_(std::move(steps)) {}
-    void present(const Display& d, const PointerOverlay& p) override { inner_.present(d, p); }
+    void present(const Display& d, const PointerOverlay& p) override {
+        display_ = &d;
+        inner_.present(d, p);
+    }
     void pump(HostInput& in) override { inner_.pump(in); }
     void sleep(double s) override { inner_.sleep(s); }
     void rest(double s) override {
-        // Every 40 poll passes (two seconds at most, while the program waits),
-        // the next step: the screens are waiting by then.
-        if (++passes_ % 40 == 0 && next_ < steps_.size()) steps_[next_++]();
+        // After 40 poll passes with the picture unchanged (two seconds at
+        // most), the next step: the screen has been drawn and waits, however
+        // slowly a busy machine drew it.
+        uint64_t version = display_ ? display_->version() : 0;
+        still_passes_ = version == version_ ? still_passes_ + 1 : 0;
+        version_ = version;
+        if (still_passes_ >= 40 && next_ < steps_.size()) {
+            steps_[next_++]();
+            still_passes_ = 0;
+        }
         inner_.rest(s);
     }
     double seconds() override { return inner_.seconds(); }
@@ -175,7 +186,9 @@ public:
 private:
     Host& inner_;
     std::vector<std::function<void()>> steps_;
-    size_t passes_ = 0;
+    const Display* display_ = nullptr;
+    uint64_t version_ = 0;
+    size_t still_passes_ = 0;
     size_t next_ = 0;
 };
 
