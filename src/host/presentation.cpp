@@ -38,21 +38,30 @@ int pointer_colour(int colour, const PointerOverlay& p, int px, int py, int pixe
     return colour;
 }
 
-void compose_picture(const Display& display, const PointerOverlay& pointer,
-                     std::vector<uint32_t>& argb) {
+PaletteColours palette_colours(const Display& display) {
+    PaletteColours colours;
+    for (int i = 0; i < 256; ++i) {
+        const Rgb6& c = display.palette()[i];
+        colours[size_t(i)] =
+            0xFF000000u | uint32_t(expand6(c.r)) << 16 | uint32_t(expand6(c.g)) << 8 | expand6(c.b);
+    }
+    return colours;
+}
+
+namespace {
+
+// The display's pixels with the pointer on top, each colour number given as
+// `colour` makes it.
+template <class Pixel, class Colour>
+void compose(const Display& display, const PointerOverlay& pointer, std::vector<Pixel>& out,
+             Colour colour) {
     const int w = display.width();
     const int h = display.height();
     const int colours = display.colour_count();
-    uint32_t lookup[256];
-    for (int i = 0; i < 256; ++i) {
-        const Rgb6& c = display.palette()[i];
-        lookup[i] =
-            0xFF000000u | uint32_t(expand6(c.r)) << 16 | uint32_t(expand6(c.g)) << 8 | expand6(c.b);
-    }
     auto pixels = display.pixels();
-    argb.resize(static_cast<size_t>(w) * h);
-    size_t n = std::min(argb.size(), pixels.size());
-    for (size_t i = 0; i < n; ++i) argb[i] = lookup[pixels[i]];
+    out.resize(static_cast<size_t>(w) * h);
+    size_t n = std::min(out.size(), pixels.size());
+    for (size_t i = 0; i < n; ++i) out[i] = colour(pixels[i]);
     if (!pointer.visible) return;
     // Only the pointer's 16 x 16 cell needs the masks.
     int left = pointer.x * w / kMouseWidth - pointer.hot_x;
@@ -61,19 +70,32 @@ void compose_picture(const Display& display, const PointerOverlay& pointer,
         for (int px = std::max(0, left); px < std::min(w, left + 16); ++px) {
             size_t i = static_cast<size_t>(py) * w + px;
             if (i >= n) continue;
-            argb[i] = lookup[pointer_colour(pixels[i], pointer, px, py, w, colours) & 0xFF];
+            out[i] = colour(pointer_colour(pixels[i], pointer, px, py, w, colours) & 0xFF);
         }
     }
 }
 
-PicturePart changed_part(const std::vector<uint32_t>& now, const std::vector<uint32_t>& before,
-                         int w, int h) {
+}  // namespace
+
+void compose_picture(const Display& display, const PointerOverlay& pointer,
+                     std::vector<uint32_t>& argb) {
+    const PaletteColours lookup = palette_colours(display);
+    compose(display, pointer, argb, [&lookup](int number) { return lookup[size_t(number)]; });
+}
+
+void compose_colour_numbers(const Display& display, const PointerOverlay& pointer,
+                            std::vector<uint8_t>& numbers) {
+    compose(display, pointer, numbers, [](int number) { return static_cast<uint8_t>(number); });
+}
+
+PicturePart changed_part(const std::vector<uint8_t>& now, const std::vector<uint8_t>& before, int w,
+                         int h) {
     const size_t size = size_t(std::max(w, 0)) * size_t(std::max(h, 0));
     if (now.size() < size || before.size() < size) return {0, 0, std::max(w, 0), std::max(h, 0)};
     PicturePart part{w, h, 0, 0};
     for (int y = 0; y < h; ++y) {
-        const uint32_t* a = now.data() + size_t(y) * w;
-        const uint32_t* b = before.data() + size_t(y) * w;
+        const uint8_t* a = now.data() + size_t(y) * w;
+        const uint8_t* b = before.data() + size_t(y) * w;
         if (std::memcmp(a, b, size_t(w) * sizeof *a) == 0) continue;
         int left = 0;
         while (a[left] == b[left]) ++left;
@@ -87,8 +109,8 @@ PicturePart changed_part(const std::vector<uint32_t>& now, const std::vector<uin
     return part.empty() ? PicturePart{} : part;
 }
 
-Viewport stretch_part(const std::vector<uint32_t>& picture, int w, int h, PicturePart part,
-                      const Viewport& view, uint32_t* surface, int pitch) {
+Viewport stretch_part(const std::vector<uint8_t>& picture, const PaletteColours& colours, int w,
+                      int h, PicturePart part, const Viewport& view, uint32_t* surface, int pitch) {
     if (view.w <= 0 || view.h <= 0 || w <= 0 || h <= 0 || picture.size() < size_t(w) * h) return {};
     part.x0 = std::clamp(part.x0, 0, w);
     part.x1 = std::clamp(part.x1, part.x0, w);
@@ -113,8 +135,8 @@ Viewport stretch_part(const std::vector<uint32_t>& picture, int w, int h, Pictur
         if (row == shown_row) {
             std::memcpy(out, previous, columns.size() * sizeof *out);
         } else {
-            const uint32_t* in = picture.data() + size_t(row) * w;
-            for (size_t k = 0; k < columns.size(); ++k) out[k] = in[columns[k]];
+            const uint8_t* in = picture.data() + size_t(row) * w;
+            for (size_t k = 0; k < columns.size(); ++k) out[k] = colours[in[columns[k]]];
             shown_row = row;
         }
         previous = out;

@@ -4,6 +4,7 @@
 // window system, so it can be checked without one.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,12 @@ Viewport fit_four_by_three(int window_w, int window_h);
 // the 16-colour modes, with 255 in the 256-colour mode.
 void compose_picture(const Display& display, const PointerOverlay& pointer,
                      std::vector<uint32_t>& argb);
+// The same picture as colour numbers, one byte a pixel, and the colours they
+// stand for: a quarter of the memory, for a window that keeps what it showed.
+void compose_colour_numbers(const Display& display, const PointerOverlay& pointer,
+                            std::vector<uint8_t>& numbers);
+using PaletteColours = std::array<uint32_t, 256>;  // 0xAARRGGBB for each colour number
+PaletteColours palette_colours(const Display& display);
 
 // The colour number of one pixel with the pointer drawn over it.
 int pointer_colour(int colour, const PointerOverlay& pointer, int px, int py, int pixel_width,
@@ -48,17 +55,18 @@ struct PicturePart {
     bool operator==(const PicturePart&) const = default;
 };
 
-// The smallest part of a w x h picture holding every pixel in which it
-// differs from the one before (empty when they are the same).
-PicturePart changed_part(const std::vector<uint32_t>& now, const std::vector<uint32_t>& before,
-                         int w, int h);
+// The smallest part of a w x h picture of colour numbers holding every pixel
+// in which it differs from the one before (empty when they are the same).
+PicturePart changed_part(const std::vector<uint8_t>& now, const std::vector<uint8_t>& before, int w,
+                         int h);
 
-// Stretches a part of a w x h picture into the viewport of a surface of
-// 32-bit pixels (`pitch` pixels a row): every surface pixel of the viewport
-// takes the picture's pixel under its top left corner, so a picture shown part
-// by part looks exactly as one shown whole. Gives the surface pixels written.
-Viewport stretch_part(const std::vector<uint32_t>& picture, int w, int h, PicturePart part,
-                      const Viewport& view, uint32_t* surface, int pitch);
+// Stretches a part of a w x h picture of colour numbers, in their colours,
+// into the viewport of a surface of 32-bit pixels (`pitch` pixels a row):
+// every surface pixel of the viewport takes the picture's pixel under its top
+// left corner, so a picture shown part by part looks exactly as one shown
+// whole. Gives the surface pixels written.
+Viewport stretch_part(const std::vector<uint8_t>& picture, const PaletteColours& colours, int w,
+                      int h, PicturePart part, const Viewport& view, uint32_t* surface, int pitch);
 
 // Window position to mouse units (640 across, one per pixel line down), clamped
 // to the picture; and the window pixel at the middle of a mouse unit.

@@ -465,22 +465,25 @@ private:
         if (!surface || !surface_takes_our_pixels()) return;
         const int w = display_->width();
         const int h = display_->height();
-        compose_picture(*display_, pointer_, frame_);
+        compose_colour_numbers(*display_, pointer_, numbers_);
+        const PaletteColours colours = palette_colours(*display_);
         Viewport view = fit_four_by_three(surface->w, surface->h);
         auto* pixels = static_cast<uint32_t*>(surface->pixels);
         const int pitch = surface->pitch / 4;
         bool whole = must_show_ || surface != shown_surface_ || surface->w != shown_surface_w_ ||
-                     surface->h != shown_surface_h_ || w != shown_w_ || h != shown_h_;
+                     surface->h != shown_surface_h_ || w != shown_w_ || h != shown_h_ ||
+                     colours != shown_colours_;
         if (whole) {
             SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-            stretch_part(frame_, w, h, {0, 0, w, h}, view, pixels, pitch);
+            stretch_part(numbers_, colours, w, h, {0, 0, w, h}, view, pixels, pitch);
             SDL_UpdateWindowSurface(window_);
-        } else if (PicturePart part = changed_part(frame_, shown_frame_, w, h); !part.empty()) {
-            Viewport written = stretch_part(frame_, w, h, part, view, pixels, pitch);
+        } else if (PicturePart part = changed_part(numbers_, shown_numbers_, w, h); !part.empty()) {
+            Viewport written = stretch_part(numbers_, colours, w, h, part, view, pixels, pitch);
             SDL_Rect rect{written.x, written.y, written.w, written.h};
             if (rect.w > 0 && rect.h > 0) SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
         }
-        shown_frame_.swap(frame_);
+        shown_numbers_.swap(numbers_);
+        shown_colours_ = colours;
         shown_surface_ = surface;
         shown_surface_w_ = surface->w;
         shown_surface_h_ = surface->h;
@@ -645,9 +648,11 @@ private:
     SDL_Texture* texture_ = nullptr;
     int texture_w_ = 0, texture_h_ = 0;
     std::vector<uint32_t> frame_;
-    // Without a renderer: the window's surface and what it shows.
+    // Without a renderer: the window's surface and what it shows, as colour
+    // numbers and their colours.
     bool on_surface_ = false;
-    std::vector<uint32_t> shown_frame_;
+    std::vector<uint8_t> numbers_, shown_numbers_;
+    PaletteColours shown_colours_{};
     const SDL_Surface* shown_surface_ = nullptr;
     int shown_surface_w_ = 0, shown_surface_h_ = 0;
     int shown_w_ = 0, shown_h_ = 0;

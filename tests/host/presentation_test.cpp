@@ -129,7 +129,7 @@ TEST(Presentation, OnlyAChangedPointerNeedsShowingAgain) {
 
 TEST(Presentation, TheChangedPartBoundsEveryDifferingPixel) {
     const int w = 8, h = 5;
-    std::vector<uint32_t> before(w * h, 7);
+    std::vector<uint8_t> before(w * h, 7);
     struct Case {
         std::vector<std::pair<int, int>> changed;  // (x, y)
         PicturePart part;
@@ -143,38 +143,49 @@ TEST(Presentation, TheChangedPartBoundsEveryDifferingPixel) {
         {{{2, 0}, {2, 4}, {5, 2}}, {2, 0, 6, 5}},
     };
     for (const Case& c : cases) {
-        std::vector<uint32_t> now = before;
+        std::vector<uint8_t> now = before;
         for (auto [x, y] : c.changed) now[y * w + x] = 9;
         EXPECT_EQ(changed_part(now, before, w, h), c.part) << c.changed.size() << " changed";
     }
     // A picture of another size is changed everywhere.
-    EXPECT_EQ(changed_part(std::vector<uint32_t>(w * h), std::vector<uint32_t>(3), w, h),
+    EXPECT_EQ(changed_part(std::vector<uint8_t>(w * h), std::vector<uint8_t>(3), w, h),
               (PicturePart{0, 0, w, h}));
+}
+
+// Colour number n stands for 0x00n0n0n0 here, so each is told apart.
+PaletteColours numbered_colours() {
+    PaletteColours colours{};
+    for (uint32_t n = 0; n < 256; ++n) colours[n] = n << 20 | n << 12 | n << 4;
+    return colours;
 }
 
 TEST(Presentation, EachSurfacePixelTakesThePicturePixelUnderIt) {
     // Three columns and two rows stretched to 7 x 3 at (1, 1) of a 9 x 5 surface.
-    const std::vector<uint32_t> picture = {1, 2, 3, 4, 5, 6};
+    const PaletteColours colours = numbered_colours();
+    const std::vector<uint8_t> picture = {1, 2, 3, 4, 5, 6};
     std::vector<uint32_t> surface(9 * 5, 0xEE);
-    Viewport written = stretch_part(picture, 3, 2, {0, 0, 3, 2}, {1, 1, 7, 3}, surface.data(), 9);
+    Viewport written =
+        stretch_part(picture, colours, 3, 2, {0, 0, 3, 2}, {1, 1, 7, 3}, surface.data(), 9);
     EXPECT_EQ(written, (Viewport{1, 1, 7, 3}));
+    const uint32_t E = 0xEE, c1 = 0x101010, c2 = 0x202020, c3 = 0x303030, c4 = 0x404040,
+                   c5 = 0x505050, c6 = 0x606060;
     const std::vector<uint32_t> want = {
-        0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE,  //
-        0xEE, 1,    1,    1,    2,    2,    3,    3,    0xEE,  //
-        0xEE, 1,    1,    1,    2,    2,    3,    3,    0xEE,  //
-        0xEE, 4,    4,    4,    5,    5,    6,    6,    0xEE,  //
-        0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE,  //
+        E, E,  E,  E,  E,  E,  E,  E,  E,  //
+        E, c1, c1, c1, c2, c2, c3, c3, E,  //
+        E, c1, c1, c1, c2, c2, c3, c3, E,  //
+        E, c4, c4, c4, c5, c5, c6, c6, E,  //
+        E, E,  E,  E,  E,  E,  E,  E,  E,  //
     };
     EXPECT_EQ(surface, want);
 
     // Only the middle column: the surface columns that show it, and no others.
-    std::vector<uint32_t> other = {10, 20, 30, 40, 50, 60};
-    written = stretch_part(other, 3, 2, {1, 0, 2, 2}, {1, 1, 7, 3}, surface.data(), 9);
+    const std::vector<uint8_t> other = {10, 20, 30, 40, 50, 60};
+    written = stretch_part(other, colours, 3, 2, {1, 0, 2, 2}, {1, 1, 7, 3}, surface.data(), 9);
     EXPECT_EQ(written, (Viewport{4, 1, 2, 3}));
-    EXPECT_EQ(surface[1 * 9 + 3], 1u);
-    EXPECT_EQ(surface[1 * 9 + 4], 20u);
-    EXPECT_EQ(surface[3 * 9 + 5], 50u);
-    EXPECT_EQ(surface[3 * 9 + 6], 6u);
+    EXPECT_EQ(surface[1 * 9 + 3], c1);
+    EXPECT_EQ(surface[1 * 9 + 4], colours[20]);
+    EXPECT_EQ(surface[3 * 9 + 5], colours[50]);
+    EXPECT_EQ(surface[3 * 9 + 6], c6);
 }
 
 TEST(Presentation, APictureShownPartByPartLooksAsOneShownWhole) {
@@ -188,28 +199,54 @@ TEST(Presentation, APictureShownPartByPartLooksAsOneShownWhole) {
         {320, 200, {13, 0, 1000, 750}, 1026, 750},
         {640, 350, {1, 2, 1213, 910}, 1215, 913},
     };
+    const PaletteColours colours = numbered_colours();
     uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
     for (const Size& s : sizes) {
-        std::vector<uint32_t> picture(size_t(s.w) * s.h);
-        for (auto& p : picture) p = next() >> 8;
+        std::vector<uint8_t> picture(size_t(s.w) * s.h);
+        for (auto& p : picture) p = uint8_t(next() >> 24);
         std::vector<uint32_t> shown(size_t(s.surface_w) * s.surface_h, 0);
-        stretch_part(picture, s.w, s.h, {0, 0, s.w, s.h}, s.view, shown.data(), s.surface_w);
+        stretch_part(picture, colours, s.w, s.h, {0, 0, s.w, s.h}, s.view, shown.data(),
+                     s.surface_w);
         for (int change = 0; change < 20; ++change) {
-            std::vector<uint32_t> before = picture;
+            std::vector<uint8_t> before = picture;
             // A figure drawn: a block of new pixels somewhere.
             int x = int(next() % s.w), y = int(next() % s.h);
             int bw = 1 + int(next() % 40), bh = 1 + int(next() % 30);
             for (int yy = y; yy < std::min(s.h, y + bh); ++yy)
                 for (int xx = x; xx < std::min(s.w, x + bw); ++xx)
-                    picture[size_t(yy) * s.w + xx] = next() >> 8;
-            stretch_part(picture, s.w, s.h, changed_part(picture, before, s.w, s.h), s.view,
-                         shown.data(), s.surface_w);
+                    picture[size_t(yy) * s.w + xx] = uint8_t(next() >> 24);
+            stretch_part(picture, colours, s.w, s.h, changed_part(picture, before, s.w, s.h),
+                         s.view, shown.data(), s.surface_w);
             std::vector<uint32_t> whole(shown.size(), 0);
-            stretch_part(picture, s.w, s.h, {0, 0, s.w, s.h}, s.view, whole.data(), s.surface_w);
+            stretch_part(picture, colours, s.w, s.h, {0, 0, s.w, s.h}, s.view, whole.data(),
+                         s.surface_w);
             ASSERT_EQ(shown, whole) << s.w << " x " << s.h << ", change " << change;
         }
     }
+}
+
+TEST(Presentation, ColourNumbersInTheirColoursAreThePicture) {
+    // The saver's 256 colours and a pointer over the picture's corner.
+    Display display;
+    display.set_display_mode(DisplayMode::low256);
+    for (int y = 0; y < display.height(); ++y)
+        for (int x = 0; x < display.width(); ++x)
+            display.plot_point({float(x), float(y)}, (x * 7 + y * 3) & 0xFF);
+    PointerOverlay pointer;
+    pointer.visible = true;
+    pointer.x = 4;
+    pointer.y = 3;
+    pointer.screen_mask.fill(0x0FF0);
+    pointer.pointer_mask.fill(0xF00F);
+    std::vector<uint32_t> argb;
+    compose_picture(display, pointer, argb);
+    std::vector<uint8_t> numbers;
+    compose_colour_numbers(display, pointer, numbers);
+    const PaletteColours colours = palette_colours(display);
+    ASSERT_EQ(numbers.size(), argb.size());
+    for (size_t i = 0; i < argb.size(); ++i)
+        ASSERT_EQ(colours[numbers[i]], argb[i]) << "pixel " << i;
 }
 
 }  // namespace
