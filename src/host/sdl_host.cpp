@@ -208,7 +208,7 @@ public:
             // window's own surface, only where it changed; SDL's software
             // renderer would stretch and send the whole window each time.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            on_surface_ = surface_takes_our_pixels();
+            on_surface_ = surface_for_our_pixels() != nullptr;
             if (!on_surface_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
         if (!window_ || (!renderer_ && !on_surface_)) {
@@ -435,13 +435,14 @@ private:
         waiting_picture_ = false;
     }
 
-    // Whether the window's surface holds pixels as the picture is composed
-    // (0xXXRRGGBB in 32 bits), so they can be copied without conversion.
-    bool surface_takes_our_pixels() {
+    // The window's surface, where it holds pixels as the picture's colours
+    // are made (0xXXRRGGBB in 32 bits), so they can be copied as they are.
+    SDL_Surface* surface_for_our_pixels() {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
-        if (!surface) return false;
+        if (!surface) return nullptr;
         Uint32 format = surface->format->format;
-        return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+        return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888 ? surface
+                                                                                      : nullptr;
     }
 
     void show() {
@@ -461,8 +462,8 @@ private:
     // that changed is stretched onto it and sent to the window system, the
     // whole of it when the window was resized or its picture lost.
     void show_on_surface() {
-        SDL_Surface* surface = SDL_GetWindowSurface(window_);
-        if (!surface || !surface_takes_our_pixels()) return;
+        SDL_Surface* surface = surface_for_our_pixels();
+        if (!surface) return;
         const int w = display_->width();
         const int h = display_->height();
         compose_colour_numbers(*display_, pointer_, numbers_);
