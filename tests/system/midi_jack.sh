@@ -121,12 +121,21 @@ start_program() {  # seed, then more words
     "$program" --seed "$seed" --trace "$trace" "$@" T600 >"$work/program.log" 2>&1 &
     program_pid=$!
     local window=""
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         window="$(xdotool search --name "VORELLA'S MUSIC FLASHCARDS" 2>/dev/null | head -n 1 || true)"
         [ -n "$window" ] && break
+        kill -0 "$program_pid" 2>/dev/null || break
         sleep 0.1
     done
-    [ -n "$window" ] || fail "the program opened no window"
+    if [ -z "$window" ]; then
+        if kill -0 "$program_pid" 2>/dev/null; then
+            fail "the program opened no window in 30 s ($(grep State /proc/"$program_pid"/status)); its trace: $(cat "$trace")"
+        fi
+        local status=0
+        wait "$program_pid" || status=$?
+        program_pid=""
+        fail "the program ended with status $status before its window was seen; its trace: $(cat "$trace")"
+    fi
     # Without a window manager the keys go to the window under the pointer.
     eval "$(xdotool getwindowgeometry --shell "$window")"
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
