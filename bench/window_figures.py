@@ -27,7 +27,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "system"))
-from desktop import Desktop, trace_events, x  # noqa: E402
+from desktop import Desktop, trace_events, window_pixel, x  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/test/flashcards")
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
@@ -117,8 +117,9 @@ def one_run(run):
     time.sleep(1)
     card = measure(program.pid)
 
-    # A right click over the answer row: to its judgement in the trace.
-    x("xdotool", "mousemove", "--window", window, *answer_row(window))
+    # A right click over the first answer box (24, 12 in mouse units): to its
+    # judgement in the trace.
+    x("xdotool", "mousemove", "--window", window, *map(str, window_pixel(window, 24, 12, 200)))
     time.sleep(0.5)
     n = len(events())
     clicked = time.monotonic()
@@ -137,17 +138,6 @@ def one_run(run):
     program.wait(timeout=10)
     return {"first_frame": first_frame, "opening": opening, "card": card, "saver": saver,
             "click_ms": latency}
-
-
-def answer_row(window):
-    """The window pixel over the first answer box (24, 12 in mouse units)."""
-    info = x("xwininfo", "-id", window)
-    w = int(info.split("Width:")[1].split()[0])
-    h = int(info.split("Height:")[1].split()[0])
-    vw, vh = w, w * 3 // 4
-    if vh > h:
-        vh, vw = h, h * 4 // 3
-    return str((w - vw) // 2 + 49 * vw // 1280), str((h - vh) // 2 + 25 * vh // 400)
 
 
 def main():

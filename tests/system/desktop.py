@@ -73,3 +73,18 @@ def trace_events(path):
 
 def x(*args):
     return subprocess.run(list(args), check=True, capture_output=True, text=True).stdout
+
+
+def window_pixel(window, ux, uy, lines):
+    """The pixel of the window, counted from its corner, at the middle of the
+    mouse unit (ux, uy), as the window maps them: the picture is the largest
+    4:3 rectangle in the middle of the window, 640 units across and `lines`
+    down."""
+    info = x("xwininfo", "-id", window)
+    w = int(info.split("Width:")[1].split()[0])
+    h = int(info.split("Height:")[1].split()[0])
+    vw, vh = w, w * 3 // 4
+    if vh > h:
+        vh, vw = h, h * 4 // 3
+    return ((w - vw) // 2 + (ux * 2 + 1) * vw // 1280,
+            (h - vh) // 2 + (uy * 2 + 1) * vh // (2 * lines))

@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-from desktop import Desktop, trace_events, x
+from desktop import Desktop, trace_events, window_pixel, x
 
 PROGRAM = sys.argv[1]
 WORK = tempfile.mkdtemp(prefix="flashcards-sound-")
@@ -99,14 +99,7 @@ try:
     time.sleep(0.5)
 
     def at(ux, uy):
-        info = x("xwininfo", "-id", window)
-        w = int(info.split("Width:")[1].split()[0])
-        h = int(info.split("Height:")[1].split()[0])
-        vw, vh = w, w * 3 // 4
-        if vh > h:
-            vh, vw = h, h * 4 // 3
-        return (str((w - vw) // 2 + (ux * 2 + 1) * vw // 1280),
-                str((h - vh) // 2 + (uy * 2 + 1) * vh // 400))
+        return map(str, window_pixel(window, ux, uy, 200))
 
     # A held middle button: beep after beep.
     x("xdotool", "mousemove", "--window", window, *at(400, 60))

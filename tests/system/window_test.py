@@ -20,7 +20,7 @@ import sys
 import tempfile
 import time
 
-from desktop import Desktop, trace_events, x
+from desktop import Desktop, trace_events, window_pixel, x
 
 PROGRAM, ICON = sys.argv[1], sys.argv[2]
 WORK = tempfile.mkdtemp(prefix="flashcards-window-")
@@ -117,14 +117,7 @@ def changed_near(a, b, cx, cy, rx0, ry0, rx1, ry1):
 
 def mouse_units(px, py, lines):
     """The window pixel at the middle of a mouse unit (as the window maps them)."""
-    g = geometry()
-    vw = g["w"]
-    vh = vw * 3 // 4
-    if vh > g["h"]:
-        vh = g["h"]
-        vw = vh * 4 // 3
-    vx, vy = (g["w"] - vw) // 2, (g["h"] - vh) // 2
-    return vx + (px * 2 + 1) * vw // 1280, vy + (py * 2 + 1) * vh // (2 * lines)
+    return window_pixel(window, px, py, lines)
 
 
 def check_pointer(where, target, middle, lines, move=(150, 90)):
