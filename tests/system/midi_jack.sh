@@ -28,9 +28,18 @@ xvfb_pid=""
 program_pid=""
 keys_pid=""
 finish() {
+    local pids=()
     for pid in "$keys_pid" "$program_pid" "$jackd_pid" "$xvfb_pid"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+        [ -n "$pid" ] && pids+=("$pid") && kill "$pid" 2>/dev/null || true
     done
+    # What does not end on its own within 5 s is ended.
+    for _ in $(seq 50); do
+        local alive=0
+        for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+        [ "$alive" -eq 0 ] && break
+        sleep 0.1
+    done
+    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$work"
     # What the server and its clients leave in the shared memory folder.
@@ -54,7 +63,9 @@ export SDL_AUDIODRIVER=dummy
 mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
-server_up() { jack_lsp >/dev/null 2>&1; }
+# Every question to the server or the X server gives up after 5 s, so that a
+# stuck one fails the test with a message instead of holding it.
+server_up() { timeout 5 jack_lsp >/dev/null 2>&1; }
 
 start_jackd() {
     jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 \
@@ -106,7 +117,7 @@ play() {  # one command to midi_keys, and wait until it is sent
     fail "midi_keys did not send: $*"
 }
 # Whether the program listens to the test port: a connection from it.
-listened_to() { jack_lsp -c 2>/dev/null | grep -A1 "^midi_keys:$port\$" | grep -q '^ '; }
+listened_to() { timeout 5 jack_lsp -c 2>/dev/null | grep -A1 "^midi_keys:$port\$" | grep -q '^ '; }
 wait_listened_to() {
     for _ in $(seq 50); do listened_to && return 0; sleep 0.1; done
     fail "the program does not listen to the port '$port' ($1)"
@@ -122,7 +133,7 @@ start_program() {  # seed, then more words
     program_pid=$!
     local window=""
     for _ in $(seq 300); do
-        window="$(xdotool search --name "VORELLA'S MUSIC FLASHCARDS" 2>/dev/null | head -n 1 || true)"
+        window="$(timeout 5 xdotool search --name "VORELLA'S MUSIC FLASHCARDS" 2>/dev/null | head -n 1 || true)"
         [ -n "$window" ] && break
         kill -0 "$program_pid" 2>/dev/null || break
         sleep 0.1
