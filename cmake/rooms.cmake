@@ -3,11 +3,8 @@
 #
 #   flashcards_room(<name>
 #       [FOLDER <folder>]          folder under src/ (default: <name>)
-#       [SOURCES <file>...]        the sources (default: every .cpp under the folder)
-#       [SOURCES_GLOB <pattern>]   or the sources matching a pattern under src/
-#       [EXCLUDE <regex>]          leave out the default sources matching this
-#       [HEADERS <file>...]        a room of these headers of the folder alone,
-#                                  with no code of its own
+#       [SOURCES <file>...]        the sources (default: every .cpp under the folder;
+#                                  a folder without any is a room of headers alone)
 #       [EXTRA <file>...]          generated sources added to the room
 #       [USES <room>...]           the rooms whose headers and code it may use
 #       [LIBS <target>...]         outside libraries its headers expose
@@ -18,8 +15,7 @@
 # <folder> -> src/<folder>; a room that does not use it has no way to find them.
 
 function(flashcards_room name)
-    cmake_parse_arguments(PARSE_ARGV 1 ROOM "" "FOLDER;SOURCES_GLOB;EXCLUDE"
-                          "SOURCES;EXTRA;HEADERS;USES;LIBS;PRIVATE_LIBS")
+    cmake_parse_arguments(PARSE_ARGV 1 ROOM "" "FOLDER" "SOURCES;EXTRA;USES;LIBS;PRIVATE_LIBS")
     if(NOT ROOM_FOLDER)
         set(ROOM_FOLDER ${name})
     endif()
@@ -27,30 +23,21 @@ function(flashcards_room name)
     if(ROOM_SOURCES)
         list(TRANSFORM ROOM_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
         set(sources ${ROOM_SOURCES})
-    elseif(ROOM_SOURCES_GLOB)
-        file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ROOM_SOURCES_GLOB})
     else()
         file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
-        if(ROOM_EXCLUDE)
-            list(FILTER sources EXCLUDE REGEX "${ROOM_EXCLUDE}")
-        endif()
     endif()
 
     set(view ${CMAKE_BINARY_DIR}/rooms/${name})
     set(target flashcards_${name})
     list(TRANSFORM ROOM_USES PREPEND flashcards_)
-    if(ROOM_HEADERS)
-        file(MAKE_DIRECTORY ${view}/${ROOM_FOLDER})
-        foreach(header ${ROOM_HEADERS})
-            file(CREATE_LINK ${folder}/${header} ${view}/${ROOM_FOLDER}/${header} SYMBOLIC)
-        endforeach()
+    file(MAKE_DIRECTORY ${view})
+    file(CREATE_LINK ${folder} ${view}/${ROOM_FOLDER} SYMBOLIC)
+    if(NOT sources AND NOT ROOM_EXTRA)
         add_library(${target} INTERFACE)
         target_include_directories(${target} INTERFACE ${view})
         target_link_libraries(${target} INTERFACE ${ROOM_USES} ${ROOM_LIBS})
         return()
     endif()
-    file(MAKE_DIRECTORY ${view})
-    file(CREATE_LINK ${folder} ${view}/${ROOM_FOLDER} SYMBOLIC)
 
     add_library(${target} STATIC ${sources} ${ROOM_EXTRA})
     target_include_directories(${target} PUBLIC ${view})

@@ -2,11 +2,10 @@
 # and the site that serves it (build/web/site: index.html and flashcards.js,
 # which carries the WebAssembly). cmake --build build/web --target site
 
-# The browser host: the host core plus the page, its own room beside the window's.
-flashcards_room(web_host FOLDER host SOURCES_GLOB "src/host/web_*.cpp" USES host display
-                PRIVATE_LIBS nlohmann_json::nlohmann_json)
+# The browser host: the page, its own room beside the window's.
+flashcards_room(browser USES host display PRIVATE_LIBS nlohmann_json::nlohmann_json)
 add_executable(flashcards src/web_main.cpp)
-target_link_libraries(flashcards PRIVATE flashcards_app flashcards_web_host)
+target_link_libraries(flashcards PRIVATE flashcards_app flashcards_browser)
 target_link_options(flashcards PRIVATE
     # Waits rest in the browser's event loop (emscripten_sleep and promises).
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536

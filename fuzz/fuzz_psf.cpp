@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "display/psf.h"
+#include "fontreader/psf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string why;

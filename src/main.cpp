@@ -14,10 +14,10 @@
 #include "host/stop_signals.h"
 
 #ifdef FLASHCARDS_HAVE_SDL
-#include "host/sdl_host.h"
+#include "window/sdl_host.h"
 #endif
 #ifdef FLASHCARDS_HAVE_MIDI
-#include "host/midi_input.h"
+#include "midi/midi_input.h"
 #endif
 
 namespace {

@@ -12,9 +12,9 @@
 #include "app/options.h"
 #include "app/run_program.h"
 #include "app/scripted_run.h"
-#include "host/script_host.h"
-#include "host/web_host.h"
-#include "host/web_page.h"
+#include "browser/web_host.h"
+#include "browser/web_page.h"
+#include "script/script_host.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "display/cp437.h"
-#include "display/psf.h"
+#include "fontreader/cp437.h"
+#include "fontreader/psf.h"
 
 namespace {
 

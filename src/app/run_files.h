@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/options.h"
-#include "host/script.h"
+#include "script/script.h"
 
 namespace vmf {
 

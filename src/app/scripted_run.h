@@ -10,8 +10,8 @@
 
 #include "app/options.h"
 #include "frame/program.h"
-#include "host/script.h"
-#include "host/script_host.h"
+#include "script/script.h"
+#include "script/script_host.h"
 
 namespace vmf {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frame/session_state.h"
+#include "values/session_state.h"
 
 namespace vmf {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/session_state.h"
 #include "host/host.h"
+#include "values/session_state.h"
 
 namespace vmf {
 

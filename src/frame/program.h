@@ -11,10 +11,10 @@
 #include "display/display.h"
 #include "frame/answer_keeper.h"
 #include "frame/devices.h"
-#include "frame/random.h"
-#include "frame/session_state.h"
 #include "frame/trace.h"
 #include "host/host.h"
+#include "values/random.h"
+#include "values/session_state.h"
 
 namespace vmf {
 

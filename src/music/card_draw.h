@@ -1,9 +1,9 @@
 // Choosing a card's note, clef and key within the settings.
 #pragma once
 
-#include "frame/random.h"
-#include "frame/session_state.h"
 #include "music/card.h"
+#include "values/random.h"
+#include "values/session_state.h"
 
 namespace vmf {
 

@@ -1,8 +1,8 @@
 #include "music/played_note.h"
 
-#include "frame/session_state.h"
 #include "music/note_rules.h"
 #include "music/staff_tone.h"
+#include "values/session_state.h"
 
 namespace vmf {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "frame/answer_keeper.h"
-#include "frame/session_state.h"
+#include "values/session_state.h"
 
 namespace vmf {
 

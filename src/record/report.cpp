@@ -6,9 +6,9 @@
 #include <map>
 
 #include "display/display.h"
-#include "frame/session_state.h"
 #include "frame/start_up.h"
 #include "staff/keyboard.h"
+#include "values/session_state.h"
 
 namespace vmf {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "display/display.h"
-#include "frame/session_state.h"
+#include "values/session_state.h"
 
 namespace vmf {
 

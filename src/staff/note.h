@@ -2,7 +2,7 @@
 #pragma once
 
 #include "display/display.h"
-#include "frame/session_state.h"
+#include "values/session_state.h"
 
 namespace vmf {
 

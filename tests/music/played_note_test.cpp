@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/session_state.h"
+#include "values/session_state.h"
 
 namespace vmf {
 namespace {

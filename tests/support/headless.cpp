@@ -13,7 +13,7 @@
 #include "app/scripted_run.h"
 #include "frame/pointer_shapes.h"
 #include "frame/start_up.h"
-#include "host/script.h"
+#include "script/script.h"
 
 namespace vmf::test {
 

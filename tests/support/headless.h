@@ -39,7 +39,7 @@
 #include "frame/flow.h"
 #include "frame/program.h"
 #include "host/picture.h"
-#include "host/script_host.h"
+#include "script/script_host.h"
 
 namespace vmf::test {
 

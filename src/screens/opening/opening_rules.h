@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "frame/flow.h"
-#include "frame/session_state.h"
+#include "values/session_state.h"
 
 namespace vmf {
 

@@ -3,7 +3,7 @@
 // is over, which area a click hit, and which clef a range calls for.
 #pragma once
 
-#include "frame/session_state.h"
+#include "values/session_state.h"
 
 namespace vmf {
 

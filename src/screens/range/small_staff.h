@@ -5,7 +5,7 @@
 #include <array>
 
 #include "display/display.h"
-#include "frame/session_state.h"
+#include "values/session_state.h"
 
 namespace vmf {
 
