@@ -348,7 +348,13 @@ Picture empty_page(const ReportSummary& s) {
 constexpr std::array<const char*, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-std::string csv_field(const std::string& text) {
+// Mended: a cell such as =HYPERLINK(...) or a player named -A1-A2 became a
+// live formula in a spreadsheet; a cell that starts as a formula would is
+// written after a ' so that it shows as text.
+std::string csv_field(const std::string& field) {
+    const bool formula =
+        !field.empty() && std::string_view("=+-@\t\r").find(field[0]) != std::string_view::npos;
+    const std::string text = formula ? "'" + field : field;
     if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
     std::string quoted = "\"";
     for (char c : text) {
@@ -356,6 +362,18 @@ std::string csv_field(const std::string& text) {
         quoted += c;
     }
     return quoted + '"';
+}
+
+void count_player(std::vector<std::pair<std::string, int64_t>>& players, const std::string& name,
+                  int64_t answers) {
+    if (name.empty()) return;
+    for (auto& [known, count] : players) {
+        if (known == name) {
+            count += answers;
+            return;
+        }
+    }
+    players.emplace_back(name, answers);
 }
 
 }  // namespace
@@ -376,6 +394,7 @@ ReportBuilder::ReportBuilder(std::string player, int last_day, int days) {
 
 void ReportBuilder::add(const KeptAnswer& a) {
     ++summary_.kept;
+    count_player(players_, a.player, 1);
     const std::optional<int> day = days_from_date(a.date());
     if (!day || *day < summary_.first_day || *day > summary_.last_day) return;
     const size_t index = size_t(*day - summary_.first_day);
@@ -412,6 +431,7 @@ void ReportBuilder::merge(ReportBuilder&& other) {
         answer_ms_[d].insert(answer_ms_[d].end(), other.answer_ms_[d].begin(),
                              other.answer_ms_[d].end());
     }
+    for (const auto& [name, answers] : other.players_) count_player(players_, name, answers);
     for (const MissedNote& note : other.notes_) {
         auto it = std::find_if(notes_.begin(), notes_.end(),
                                [&](const MissedNote& m) { return m.name == note.name; });
@@ -425,6 +445,17 @@ void ReportBuilder::merge(ReportBuilder&& other) {
 }
 
 ReportSummary ReportBuilder::finish() {
+    // Mended: the title named --player (or its default), not whose answers
+    // the record holds.
+    if (!players_.empty()) {
+        const auto most = std::min_element(players_.begin(), players_.end(), [](auto& a, auto& b) {
+            return a.second != b.second ? a.second > b.second : a.first < b.first;
+        });
+        summary_.player = most->first;
+        if (players_.size() > 1)
+            summary_.player += " and " + std::to_string(players_.size() - 1) +
+                               (players_.size() == 2 ? " other" : " others");
+    }
     for (auto& times : answer_ms_) {
         if (times.empty()) {
             summary_.median_ms.push_back(-1);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/picture.h"
@@ -24,8 +25,8 @@ struct MissedNote {
 };
 
 struct ReportSummary {
-    std::string player;
-    int first_day = 0;  // days since 1970, the first and the last day covered
+    std::string player;  // whose answers the record holds (most of them)
+    int first_day = 0;   // days since 1970, the first and the last day covered
     int last_day = 0;
     int64_t kept = 0;  // every answer of the record, also those before the first day
     Tally total;       // the answers of the days covered
@@ -48,8 +49,9 @@ public:
 
 private:
     ReportSummary summary_;
-    std::vector<std::vector<int32_t>> answer_ms_;  // per day
-    std::vector<MissedNote> notes_;                // every note asked, unsorted
+    std::vector<std::vector<int32_t>> answer_ms_;           // per day
+    std::vector<MissedNote> notes_;                         // every note asked, unsorted
+    std::vector<std::pair<std::string, int64_t>> players_;  // the names in the record
 };
 
 // The picture: two 640 x 350 pages one above the other (the keyboards; the

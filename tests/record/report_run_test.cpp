@@ -141,8 +141,10 @@ TEST_F(ReportRun, TheReportReadsThePlayersOwnRecordAndFailsOnlyWhenItCannotBeRea
     EXPECT_NE(folder.err.find("bob.jsonl: it is a folder"), std::string::npos) << folder.err;
     const auto unwritable = this->run("--report no/such/folder/t.png --player ann", env);
     EXPECT_EQ(unwritable.status, 2);
-    EXPECT_EQ(std::count(unwritable.err.begin(), unwritable.err.end(), '\n'),
-              2)  // warning, failure
+    // The failure alone: the warning about the skipped lines is for a report made.
+    EXPECT_EQ(std::count(unwritable.err.begin(), unwritable.err.end(), '\n'), 1) << unwritable.err;
+    EXPECT_NE(unwritable.err.find("cannot write no/such/folder/t.png: No such file or directory"),
+              std::string::npos)
         << unwritable.err;
 }
 
