@@ -64,17 +64,11 @@ void BM_ReportOf100000Answers(benchmark::State& state) {
     options.date_days = vmf::days_from_date("2026-12-30");
     std::ostringstream warnings;
     for (auto _ : state) {
-        vmf::ReportSummary summary;
         std::string error;
-        if (!vmf::summarize_record(record, options, summary, warnings, error)) {
+        if (!vmf::write_report_picture({record}, options, picture, warnings, error)) {
             state.SkipWithError(error.c_str());
             break;
         }
-        if (!vmf::write_png(vmf::draw_report(summary), picture, error)) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(summary.total.asked);
     }
     state.counters["peak_MB"] = peak_megabytes();
     fs::remove_all(dir);

@@ -8,12 +8,14 @@
 #include <string>
 
 #include "app/options.h"
+#include "record/record_file.h"
 #include "record/recorder.h"
 
 namespace vmf {
 
-// The record file the options choose; empty when no answers are kept.
-std::string chosen_record_path(const Options& options, bool scripted);
+// The record file the options choose; empty when no answers are kept (with
+// the reason in why when the environment says nowhere for them).
+RecordPlace chosen_record(const Options& options, bool scripted, std::string& why);
 
 struct OpenedRecorder {
     std::unique_ptr<Recorder> recorder;  // null: no answers are kept

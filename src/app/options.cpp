@@ -51,7 +51,7 @@ std::optional<int> parse_date(const std::string& text) {
 }
 
 bool is_player_name(const std::string& name) {
-    if (name.empty() || name.size() > 64) return false;
+    if (name.empty() || name.size() > kLongestPlayerName) return false;
     for (char c : name) {
         const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                              (c >= '0' && c <= '9') || c == '-' || c == '_';
@@ -157,8 +157,15 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
         } else if (name == "--player") {
             if (auto v = value()) {
                 o.player = *v;
-                if (!is_player_name(*v))
-                    result.error = "--player takes letters, digits, - and _ only, not '" + *v + "'";
+                // Mended: the value was shown raw, and a name too long was
+                // refused as one of the wrong letters.
+                if (v->size() > kLongestPlayerName)
+                    result.error = "--player takes a name of at most " +
+                                   std::to_string(kLongestPlayerName) + " characters, not " +
+                                   std::to_string(v->size()) + ": " + shown_quoted(*v);
+                else if (!is_player_name(*v))
+                    result.error =
+                        "--player takes letters, digits, - and _ only, not " + shown_quoted(*v);
             }
         } else if (name == "--no-record") {
             flag(o.no_record);
@@ -169,7 +176,7 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
                 o.report_path = *v;
                 if (!ends_with_either(*v, ".png", ".csv"))
                     result.error =
-                        "--report writes a .png picture or a .csv table, not '" + *v + "'";
+                        "--report writes a .png picture or a .csv table, not " + shown_quoted(*v);
             }
         } else if (name == "--open-report") {
             flag(o.open_report);
@@ -179,12 +186,14 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
                 if (days)
                     o.report_days = *days;
                 else
-                    result.error = "--days needs a whole number from 1 to 365, not '" + *v + "'";
+                    result.error =
+                        "--days needs a whole number from 1 to 365, not " + shown_quoted(*v);
             }
         } else if (name == "--date") {
             if (auto v = value()) {
                 o.date_days = parse_date(*v);
-                if (!o.date_days) result.error = "--date needs a date YYYY-MM-DD, not '" + *v + "'";
+                if (!o.date_days)
+                    result.error = "--date needs a date YYYY-MM-DD, not " + shown_quoted(*v);
             }
         } else {
             result.error = "unknown option " + shown(name) + " (see --help)";

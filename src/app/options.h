@@ -50,6 +50,8 @@ std::optional<int> parse_clock(const std::string& text);
 // "YYYY-MM-DD" as days since 1970-01-01; nothing for an impossible date.
 std::optional<int> parse_date(const std::string& text);
 
+inline constexpr size_t kLongestPlayerName = 64;
+
 // True for a player name the record may use: 1 to 64 letters, digits, '-' and '_'.
 bool is_player_name(const std::string& name);
 

@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,10 +11,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "app/keeping.h"
+#include "app/report_file.h"
+#include "app/run_files.h"
+#include "host/shown_text.h"
+#include "host/stop_signals.h"
 #include "record/record_file.h"
 #include "record/recorder.h"
 
@@ -27,55 +33,61 @@ bool ends_with(const std::string& text, std::string_view end) {
     return std::string_view(text).ends_with(end);
 }
 
-// Writes through a temporary file beside path, so a failed write never leaves
-// a half table under the final name.
-bool write_csv(const std::string& record, const std::string& path, std::ostream& err,
+// The chosen record opened for reading: -1 with the reason, or -1 with
+// `missing` for a record not kept yet (an empty one).
+int open_for_report(const RecordPlace& record, bool& missing, std::string& error) {
+    const int fd = open_record(record, RecordAccess::read, error, &missing);
+    if (fd < 0 && !missing) error = "cannot read the answers in " + error;
+    return fd;
+}
+
+bool write_csv(const RecordPlace& record, const std::string& path, std::ostream& err,
                std::string& error) {
-    namespace fs = std::filesystem;
-    fs::path temporary = fs::path(path);
-    temporary.replace_filename("." + fs::path(path).filename().string() + ".partial");
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    out << csv_header();
+    bool missing = false;
+    const int fd = open_for_report(record, missing, error);
+    if (fd < 0 && !missing) return false;
+    struct Closer {
+        int fd;
+        ~Closer() {
+            if (fd >= 0) ::close(fd);
+        }
+    } closer{fd};
+    ReportFile out(path);
+    if (!out.open(error) || !out.write(csv_header(), error)) return false;
     RecordReading reading;
-    std::ifstream in(record, std::ios::binary);
-    if (in) reading = read_record(in, [&](const KeptAnswer& a) { out << csv_row(a); });
-    if (in.bad()) {
-        error = "cannot read " + record;
-        return false;
+    bool written = true;
+    if (fd >= 0) {
+        FileInput input(fd);
+        std::istream in(&input);
+        reading = read_record(in, [&](const KeptAnswer& a) {
+            if (written) written = out.write(csv_row(a), error);
+        });
+        if (!written) return false;
+        if (input.failure() != 0) {
+            error = "cannot read the answers in " + shown(record.path) + ": " +
+                    std::strerror(input.failure());
+            return false;
+        }
     }
-    if (const std::string warning = reading.warning(record); !warning.empty())
+    if (!out.finish(error)) return false;
+    if (const std::string warning = reading.warning(record.path); !warning.empty())
         err << "flashcards: " << warning << '\n';
-    out.close();
-    std::error_code ec;
-    if (!out) {
-        fs::remove(temporary, ec);
-        error = "cannot write " + path;
-        return false;
-    }
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        error = "cannot write " + path + ": " + ec.message();
-        return false;
-    }
     return true;
 }
 
-std::string record_or_error(const Options& options, std::string& error) {
-    const std::string path = chosen_record_path(options, false);
-    if (path.empty()) error = "no HOME or XDG_STATE_HOME says where the answers are kept";
-    return path;
+RecordPlace record_or_error(const Options& options, std::string& error) {
+    const RecordPlace place = chosen_record(options, false, error);
+    if (place.empty() && error.empty()) error = "no record is chosen";
+    return place;
 }
 
-bool write_picture(const std::string& record, const Options& options, const std::string& out,
-                   std::ostream& err, std::string& error) {
-    ReportSummary summary;
-    if (!summarize_record(record, options, summary, err, error)) return false;
-    return write_png(draw_report(summary), out, error);
+// Mended: a report named as its own record replaced the answers with the
+// table or the picture.
+bool distinct_from_record(const RecordPlace& record, const std::string& report,
+                          std::string& error) {
+    if (!same_file(record.path, report)) return true;
+    error = "the report and the record are the same file: " + shown(report);
+    return false;
 }
 
 // XDG_PICTURES_DIR of ~/.config/user-dirs.dirs, when it names a folder that exists.
@@ -101,21 +113,20 @@ std::string pictures_folder(const std::string& home) {
 
 }  // namespace
 
-bool summarize_record(const std::string& path, const Options& options, ReportSummary& summary,
+bool summarize_record(const RecordPlace& record, const Options& options, ReportSummary& summary,
                       std::ostream& err, std::string& error) {
     ReportBuilder builder(options.player, options.date_days.value_or(local_today()),
                           options.report_days);
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        if (std::filesystem::is_directory(path, ec)) {
-            error = "cannot read the answers in " + path + ": it is a folder";
-            return false;
-        }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            error = "cannot read the answers in " + path + ": " + std::strerror(errno);
-            return false;
-        }
+    bool missing = false;
+    const int fd = open_for_report(record, missing, error);
+    if (fd < 0 && !missing) return false;
+    if (fd >= 0) {
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{fd};
+        FileInput input(fd);
+        std::istream in(&input);
         // Each thread adds up its share of the lines; the shares are merged.
         const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
         std::vector<ReportBuilder> shares(threads - 1, builder);
@@ -124,25 +135,47 @@ bool summarize_record(const std::string& path, const Options& options, ReportSum
             sinks.push_back([&share](const KeptAnswer& a) { share.add(a); });
         const RecordReading reading = read_record_in_parallel(in, sinks);
         for (ReportBuilder& share : shares) builder.merge(std::move(share));
-        if (in.bad()) {
-            error = "cannot read the answers in " + path;
+        if (input.failure() != 0) {
+            error = "cannot read the answers in " + shown(record.path) + ": " +
+                    std::strerror(input.failure());
             return false;
         }
-        if (const std::string warning = reading.warning(path); !warning.empty())
+        if (const std::string warning = reading.warning(record.path); !warning.empty())
             err << "flashcards: " << warning << '\n';
     }
     summary = builder.finish();
     return true;
 }
 
+bool write_report_picture(const RecordPlace& record, const Options& options, const std::string& out,
+                          std::ostream& err, std::string& error) {
+    ReportSummary summary;
+    std::ostringstream warnings;
+    if (!summarize_record(record, options, summary, warnings, error)) return false;
+    const std::vector<uint8_t> bytes = png_bytes(draw_report(summary));
+    if (bytes.empty()) {
+        error = "cannot write " + shown(out) + ": the PNG library failed";
+        return false;
+    }
+    ReportFile file(out);
+    if (!file.open(error) ||
+        !file.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                    error) ||
+        !file.finish(error))
+        return false;
+    err << warnings.str();
+    return true;
+}
+
 int run_report(const Options& options, std::ostream& err) {
+    catch_all_stop_signals();
     std::string error;
-    const std::string record = record_or_error(options, error);
-    bool done = !record.empty();
+    const RecordPlace record = record_or_error(options, error);
+    bool done = !record.empty() && distinct_from_record(record, options.report_path, error);
     if (done) {
         done = ends_with(options.report_path, ".csv")
                    ? write_csv(record, options.report_path, err, error)
-                   : write_picture(record, options, options.report_path, err, error);
+                   : write_report_picture(record, options, options.report_path, err, error);
     }
     if (!done) {
         err << "flashcards: " << error << '\n';
@@ -153,7 +186,8 @@ int run_report(const Options& options, std::ostream& err) {
 
 std::string report_picture_path(const std::string& player) {
     const char* home_text = std::getenv("HOME");
-    const std::string home = home_text ? home_text : "";
+    // A relative HOME says nothing, as the XDG rules have it.
+    const std::string home = home_text && home_text[0] == '/' ? home_text : "";
     const std::string name = "flashcards-progress-" + player + ".png";
     if (!home.empty()) {
         if (std::string pictures = pictures_folder(home); !pictures.empty())
@@ -166,12 +200,15 @@ std::string report_picture_path(const std::string& player) {
 }
 
 int open_report(const Options& options, std::ostream& err) {
+    catch_all_stop_signals();
     std::string error;
-    const std::string record = record_or_error(options, error);
+    const RecordPlace record = record_or_error(options, error);
     const std::string picture = report_picture_path(options.player);
     if (!record.empty() && picture.empty()) error = "no HOME says where to put the report";
-    bool done = !record.empty() && !picture.empty() && make_record_folder(picture, error) &&
-                write_picture(record, options, picture, err, error);
+    bool done = !record.empty() && !picture.empty() &&
+                distinct_from_record(record, picture, error) &&
+                make_private_folder(std::filesystem::path(picture).parent_path().string(), error) &&
+                write_report_picture(record, options, picture, err, error);
     if (!done) {
         err << "flashcards: " << error << '\n';
         return 2;
@@ -183,7 +220,7 @@ int open_report(const Options& options, std::ostream& err) {
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
     if (spawned != 0) {
-        err << "flashcards: the report is in " << picture << ", but " << program
+        err << "flashcards: the report is in " << shown(picture) << ", but " << program
             << " could not open it: " << std::strerror(spawned) << '\n';
         return 1;
     }

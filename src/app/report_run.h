@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "record/record_file.h"
 #include "record/report.h"
 
 namespace vmf {
@@ -13,8 +14,12 @@ namespace vmf {
 // Reads the chosen record into a summary of the report's days; warns once on
 // err about lines that are not answers. False (with the reason) when the
 // record exists but cannot be read; a missing record is an empty one.
-bool summarize_record(const std::string& path, const Options& options, ReportSummary& summary,
+bool summarize_record(const RecordPlace& record, const Options& options, ReportSummary& summary,
                       std::ostream& err, std::string& error);
+
+// The report's picture of the record drawn into the file out.
+bool write_report_picture(const RecordPlace& record, const Options& options, const std::string& out,
+                          std::ostream& err, std::string& error);
 
 // --report OUT: the picture or the table; 0, or 2 with one line on err.
 int run_report(const Options& options, std::ostream& err);

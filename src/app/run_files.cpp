@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/shown_text.h"
+#include "record/record_file.h"
 
 namespace vmf {
 
@@ -57,6 +58,7 @@ struct Target {
     const char* what;  // "the script", "the trace", ...
     std::string path;
     FileIdentity id;
+    bool is_record = false;  // a regular file only
 };
 
 // The nearest folder at or above dir that exists (the one that will hold
@@ -96,6 +98,12 @@ bool output_writable(const Target& t, bool in_shots_folder, std::string& error) 
         return false;
     }
     if (t.id.exists) {
+        struct stat st {};
+        // Mended: a pipe as the record hung the run for good.
+        if (t.is_record && ::stat(t.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            error = prefix + not_a_file(st.st_mode);
+            return false;
+        }
         if (::access(t.path.c_str(), W_OK) != 0) {
             error = prefix + std::strerror(errno);
             return false;
@@ -126,6 +134,8 @@ bool shot_file_name(const std::string& file_name) {
 
 }  // namespace
 
+bool same_file(const std::string& a, const std::string& b) { return identity(a).same(identity(b)); }
+
 size_t longest_shot_name(size_t name_max) {
     return name_max > kShotNameOverhead ? name_max - kShotNameOverhead : 0;
 }
@@ -145,7 +155,7 @@ bool check_run_files(const Options& options, const Script& script, std::string& 
     if (!options.audio_out.empty())
         files.push_back({"the sound", options.audio_out, identity(options.audio_out)});
     if (!options.record_path.empty())
-        files.push_back({"the record", options.record_path, identity(options.record_path)});
+        files.push_back({"the record", options.record_path, identity(options.record_path), true});
     const FileIdentity shots_id = identity(shots_dir);
     if (takes_shots) files.push_back({"the shots folder", shots_dir, shots_id});
 

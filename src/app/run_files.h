@@ -16,6 +16,10 @@ namespace vmf {
 // takes: the shot is written as a hidden temporary file first.
 size_t longest_shot_name(size_t name_max);
 
+// True when the two paths name one file: the same device and inode, or,
+// where neither exists yet, the same absolute path.
+bool same_file(const std::string& a, const std::string& b);
+
 // False with a one-line message when the run must not start. The shots
 // folder (--shots, or the current folder) is checked when the script takes a
 // shot or --shots names it.

@@ -2,9 +2,12 @@
 // and reading the lines back.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -12,14 +15,45 @@
 
 namespace vmf {
 
-// $XDG_STATE_HOME/flashcards/PLAYER.jsonl, or ~/.local/state/flashcards/...
-// when XDG_STATE_HOME is unset or not an absolute path; empty when neither it
-// nor HOME says where. The player name must already be checked.
-std::string player_record_path(const std::string& player);
+// Where a record lives. The player's own record lies below the state folder
+// the environment names, and below that folder no name may be a symbolic
+// link (another user's link would send the answers into another user's
+// file); a file the user names with --record is followed as any path is.
+struct RecordPlace {
+    std::string path;  // the whole path; empty: no record
+    // Where in path the names that must be no symbolic link start (just
+    // after the state folder and its '/'); npos for a file the user named.
+    size_t guarded_from = std::string::npos;
+    bool empty() const { return path.empty(); }
+};
 
-// Makes the folders above path that are missing, each readable by its owner
-// only (mode 0700); false with the reason when one cannot be made.
-bool make_record_folder(const std::string& path, std::string& error);
+// $XDG_STATE_HOME/flashcards/PLAYER.jsonl, or ~/.local/state/flashcards/...
+// when XDG_STATE_HOME is unset or not an absolute path; empty, with the
+// reason in why, when HOME is unset or not an absolute path either. The
+// player name must already be checked.
+RecordPlace player_record_place(const std::string& player, std::string& why);
+
+// Makes the folder and those above it that are missing, each readable by its
+// owner only (mode 0700); false with the reason when one cannot be made.
+bool make_private_folder(const std::string& folder, std::string& error);
+
+enum class RecordAccess { read, append };
+
+// Opens the record as the program may: a regular file only (a pipe, a socket
+// or a device is refused, and opening never waits on one); for the player's
+// own record each folder below the state folder and the file itself without
+// following a symbolic link. When appending, missing folders are made (mode
+// 0700) and a missing file is created (mode 0600). -1 with the reason in
+// error; when reading, `missing` tells a record that is not there yet.
+int open_record(const RecordPlace& place, RecordAccess access, std::string& error,
+                bool* missing = nullptr);
+
+// What a file that is not a regular one is, for a message: "it is a pipe,
+// not a file".
+std::string not_a_file(mode_t mode);
+
+// Why a write failed, in words a user reads: a full disk says so.
+std::string write_failure(int error_number);
 
 // Appends answers to a record file. Each answer is one write of one whole
 // line, so a crash loses at most the answer being written.
@@ -30,9 +64,9 @@ public:
     RecordWriter(const RecordWriter&) = delete;
     RecordWriter& operator=(const RecordWriter&) = delete;
 
-    // Opens (or creates, mode 0600) the file for appending; a half line left by
-    // a crash is ended first, so the next answer stands on a line of its own.
-    bool open(const std::string& path, std::string& error);
+    // Opens (or creates) the record for appending; a half line left by a
+    // crash is ended first, so the next answer stands on a line of its own.
+    bool open(const RecordPlace& place, std::string& error);
     bool is_open() const { return fd_ >= 0; }
     // False (with the reason) when the line did not reach the file whole.
     bool append(const std::string& line, std::string& error);
@@ -40,6 +74,23 @@ public:
 
 private:
     int fd_ = -1;
+};
+
+// The bytes of an open file descriptor as a stream; a read error is kept
+// (the stream only sees the end) and a stop signal ends the reading.
+class FileInput : public std::streambuf {
+public:
+    explicit FileInput(int fd) : fd_(fd) {}
+    // The errno of a failed read, or 0.
+    int failure() const { return failure_; }
+
+protected:
+    int_type underflow() override;
+
+private:
+    int fd_;
+    int failure_ = 0;
+    char buffer_[1 << 16];
 };
 
 struct RecordReading {

@@ -5,21 +5,24 @@
 #include <cstdio>
 #include <ctime>
 
+#include "host/shown_text.h"
+
 namespace vmf {
 
 Recorder::Recorder(std::string player, WallClock clock, std::ostream& warnings)
     : player_(std::move(player)), clock_(std::move(clock)), warnings_(warnings) {}
 
-bool Recorder::open(const std::string& path, std::string& error) {
-    path_ = path;
-    return make_record_folder(path, error) && writer_.open(path, error);
+bool Recorder::open(const RecordPlace& place, std::string& error) {
+    path_ = place.path;
+    return writer_.open(place, error);
 }
 
 void Recorder::keep(const SessionState& s, const JudgedAnswer& answer) {
     if (!writer_.is_open()) return;
     std::string error;
     if (!writer_.append(answer_line(kept_answer(s, answer, clock_(), player_)), error)) {
-        warnings_ << "flashcards: answers are no longer kept in " << path_ << ": " << error << '\n';
+        warnings_ << "flashcards: answers are no longer kept in " << shown(path_) << ": " << error
+                  << '\n';
         writer_.close();
     }
 }

@@ -19,7 +19,7 @@ public:
     // and the child plays on.
     Recorder(std::string player, WallClock clock, std::ostream& warnings);
 
-    bool open(const std::string& path, std::string& error);
+    bool open(const RecordPlace& place, std::string& error);
     void keep(const SessionState& s, const JudgedAnswer& answer) override;
 
 private:

@@ -29,6 +29,9 @@ constexpr int kGlyphWidth = 8;
 
 constexpr int kMostMissedShown = 5;
 
+constexpr std::array<const char*, 12> kMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
 // The share of right answers a key's colour tells, in percent.
 constexpr int kGoodShare = 90;
 constexpr int kFairShare = 60;
@@ -63,21 +66,23 @@ public:
     Page() {
         page_.set_display_mode(DisplayMode::high16);
         scratch_.set_display_mode(DisplayMode::high16);
+        small_.set_display_mode(DisplayMode::high16);
+        small_.set_text_rows(43);
     }
 
     Display& display() { return page_; }
 
     // Text in the console font (8 x 14) with its top left corner at x, y.
     void text(int x, int y, std::string_view s, int colour) {
-        if (s.empty()) return;
-        const size_t columns = std::min<size_t>(s.size(), size_t(scratch_.text_columns()));
-        scratch_.clear_screen();
-        scratch_.set_colours(colour);
-        scratch_.set_text_cursor(1, 1);
-        scratch_.print_text(s.substr(0, columns));
-        const ScreenBlock block =
-            scratch_.save_block({0, 0}, {float(columns * kGlyphWidth - 1), 13});
-        page_.put_block({float(x), float(y)}, block, PutMode::copy);
+        put_text(scratch_, 13, x, y, s, colour);
+    }
+    // The same in the small font (8 x 8).
+    void small_text(int x, int y, std::string_view s, int colour) {
+        put_text(small_, 7, x, y, s, colour);
+    }
+    // Small text read downwards, one character under the other.
+    void small_column(int x, int y, std::string_view s, int colour) {
+        for (size_t i = 0; i < s.size(); ++i) small_text(x, y + 8 * int(i), s.substr(i, 1), colour);
     }
     void text_right(int right, int y, std::string_view s, int colour) {
         text(right - int(s.size()) * kGlyphWidth, y, s, colour);
@@ -95,6 +100,10 @@ public:
     void dotted(int x1, int x2, int y, int colour) {
         for (int x = x1; x <= x2; x += 4) page_.plot_point({float(x), float(y)}, colour);
     }
+    // A dotted line down, for a month's start.
+    void dotted_down(int x, int y1, int y2, int colour) {
+        for (int y = y1; y <= y2; y += 3) page_.plot_point({float(x), float(y)}, colour);
+    }
     // A small filled square and its label, for a legend; gives the x after it.
     int swatch(int x, int y, int colour, std::string_view label) {
         box(x, y + 2, x + 11, y + 11, colour);
@@ -102,14 +111,39 @@ public:
         return x + 16 + int(label.size()) * kGlyphWidth + 16;
     }
 
-    Picture picture() const { return capture_picture(page_); }
+    // The top `rows` lines of the page (all of it when 0).
+    Picture picture(int rows = 0) const {
+        Picture p = capture_picture(page_);
+        if (rows > 0 && rows < p.height) {
+            p.height = rows;
+            p.pixels.resize(size_t(rows) * size_t(p.width));
+        }
+        return p;
+    }
 
 private:
+    // Only the glyphs' own pixels are put, so text may stand on a coloured key.
+    void put_text(Display& scratch, int bottom, int x, int y, std::string_view s, int colour) {
+        if (s.empty()) return;
+        const size_t columns = std::min<size_t>(s.size(), size_t(scratch.text_columns()));
+        scratch.clear_screen();
+        scratch.set_colours(kWhite);
+        scratch.set_text_cursor(1, 1);
+        scratch.print_text(s.substr(0, columns));
+        for (int row = 0; row <= bottom; ++row) {
+            for (int column = 0; column < int(columns) * kGlyphWidth; ++column) {
+                if (scratch.pixel(column, row) != kBlack)
+                    page_.plot_point({float(x + column), float(y + row)}, colour);
+            }
+        }
+    }
+
     Display page_;
     Display scratch_;
+    Display small_;
 };
 
-// --- page 1: the two keyboards ---
+// --- the first part: the two keyboards ---
 
 // The note range screen's keyboard at its home height in the 320 x 200 mode:
 // its frame spans x 12 to 308 and y 136 to 197.
@@ -117,10 +151,13 @@ constexpr int kKeyboardLeft = 12;
 constexpr int kKeyboardTop = 136;
 constexpr int kKeyboardWidth = 297;
 constexpr int kKeyboardHeight = 62;
+constexpr int kWhiteKeys = 32;
 // On the page every pixel of it is two across and two down, as the window
 // shows the 320 x 200 screens.
 constexpr int kScale = 2;
 constexpr int kKeyboardX = (kPageWidth - kScale * kKeyboardWidth) / 2;
+// The white key B1 (the first) sounds MIDI note 35; C2 is the second key.
+constexpr int kFirstWhiteNote = 35;
 
 std::array<float, 26> black_key_places() {
     SessionState s;
@@ -128,31 +165,72 @@ std::array<float, 26> black_key_places() {
     return s.black_key_table;
 }
 
-// White key k, in the 320 x 200 picture, painted in its colour around the
-// black keys beside it.
-void colour_key(Display& d, const std::array<float, 26>& black_keys, int k, int colour) {
-    auto has_black_key = [&](int boundary) {
-        for (int j = 0; j < 23; ++j)
-            if (int(black_keys[size_t(j)]) == boundary) return true;
-        return false;
-    };
-    const float left = 16.0f + 9 * k;
-    d.fill_box({left + 1, 169}, {left + 8, 193}, colour);
-    const float top_left = has_black_key(k) ? left + 3 : left + 1;
-    const float top_right = has_black_key(k + 1) ? left + 6 : left + 8;
-    d.fill_box({top_left, 140}, {top_right, 168}, colour);
+// A key of the drawn keyboard: where it is in the 320 x 200 picture, and the
+// note it sounds.
+struct DrawnKey {
+    bool black = false;
+    int left = 0;  // the key's first and last pixel across
+    int right = 0;
+    int note = 0;  // MIDI
+};
+
+// Every key drawn, white and black: white key k spans the 9 pixels right of
+// x = 16 + 9k; a black key stands on the line between two white keys, and
+// the one on the left edge shows only its right part.
+std::vector<DrawnKey> drawn_keys(const std::array<float, 26>& black_keys) {
+    static constexpr int kWhiteSteps[7] = {1, 2, 2, 1, 2, 2, 2};  // B to C, C to D, ...
+    std::vector<DrawnKey> keys;
+    int note = kFirstWhiteNote;
+    std::array<int, kWhiteKeys + 1> white_notes{};
+    for (int k = 0; k < kWhiteKeys; ++k) {
+        white_notes[size_t(k)] = note;
+        keys.push_back({false, 16 + 9 * k + 1, 16 + 9 * k + 8, note});
+        note += kWhiteSteps[k % 7];
+    }
+    keys.push_back({true, 16, 18, kFirstWhiteNote - 1});  // B flat 1, on the left edge
+    for (int j = 1; j <= 22; ++j) {
+        const int b = int(black_keys[size_t(j)]);
+        keys.push_back({true, 9 * b + 14, 9 * b + 18, white_notes[size_t(b - 1)] + 1});
+    }
+    return keys;
 }
 
-// A keyboard with every key in the colour of its share of right answers, and
-// the counts under the keys, in two staggered rows so that four digits fit.
-void draw_tallied_keyboard(Page& page, int top, const std::array<Tally, 32>& keys) {
-    static const std::array<float, 26> black_keys = black_key_places();
+const Tally& tally_of(const std::array<Tally, kKeyNotes>& tallies, int note) {
+    static const Tally none;
+    const int i = note - kLowestKeyNote;
+    return i >= 0 && size_t(i) < kKeyNotes ? tallies[size_t(i)] : none;
+}
+
+// White key k, in the 320 x 200 picture, painted in its colour around the
+// black keys beside it.
+void colour_white_key(Display& d, const DrawnKey& key, bool black_left, bool black_right,
+                      int colour) {
+    d.fill_box({float(key.left), 169}, {float(key.right), 193}, colour);
+    d.fill_box({float(black_left ? key.left + 2 : key.left), 140},
+               {float(black_right ? key.right - 2 : key.right), 168}, colour);
+}
+
+// A keyboard with every key asked in the colour of its share of right
+// answers, black keys too, and in each such key how often it was asked.
+void draw_tallied_keyboard(Page& page, int top, const std::array<Tally, kKeyNotes>& tallies) {
+    static const std::array<float, 26> black_places = black_key_places();
+    static const std::vector<DrawnKey> keys = drawn_keys(black_places);
+    auto has_black = [&](int note) {
+        return std::any_of(keys.begin(), keys.end(),
+                           [&](const DrawnKey& k) { return k.black && k.note == note; });
+    };
     Display keyboard;
     keyboard.set_display_mode(DisplayMode::low16);
-    draw_keyboard(keyboard, black_keys, 0, kBlack);
-    for (int k = 0; k < 32; ++k) {
-        if (keys[size_t(k)].asked > 0)
-            colour_key(keyboard, black_keys, k, share_colour(keys[size_t(k)]));
+    draw_keyboard(keyboard, black_places, 0, kBlack);
+    for (const DrawnKey& key : keys) {
+        const Tally& t = tally_of(tallies, key.note);
+        if (t.asked == 0) continue;
+        if (key.black)  // inside its black outline, so it stays a key of its own
+            keyboard.fill_box({float(key.left == 16 ? 16 : key.left + 1), 140},
+                              {float(key.right - 1), 167}, share_colour(t));
+        else
+            colour_white_key(keyboard, key, has_black(key.note - 1), has_black(key.note + 1),
+                             share_colour(t));
     }
     for (int y = 0; y < kKeyboardHeight; ++y) {
         for (int x = 0; x < kKeyboardWidth; ++x) {
@@ -162,13 +240,25 @@ void draw_tallied_keyboard(Page& page, int top, const std::array<Tally, 32>& key
             page.box(px, py, px + kScale - 1, py + kScale - 1, colour);
         }
     }
-    const int counts_top = top + kScale * kKeyboardHeight + 1;
-    for (int k = 0; k < 32; ++k) {
-        const Tally& t = keys[size_t(k)];
+    // Mended: the counts stood in two staggered rows under the keys, hard to
+    // match to a key; each is now written down inside its own key.
+    for (const DrawnKey& key : keys) {
+        const Tally& t = tally_of(tallies, key.note);
         if (t.asked == 0) continue;
-        // The middle of the key between its two lines.
-        const int centre = kKeyboardX + kScale * (16 + 9 * k - kKeyboardLeft) + 9;
-        page.text_centred(centre, counts_top + 13 * (k % 2), short_count(t.asked), kGrey);
+        const int x = kKeyboardX + kScale * (key.left - kKeyboardLeft) +
+                      (kScale * (key.right - key.left + 1) - kGlyphWidth) / 2;
+        const int y = top + kScale * ((key.black ? 141 : 170) - kKeyboardTop);
+        page.small_column(std::max(x, kKeyboardX + kScale * 4), y, short_count(t.asked), kBlack);
+    }
+    // The C keys named under the keyboard, middle C marked.
+    const int names_top = top + kScale * kKeyboardHeight + 2;
+    for (const DrawnKey& key : keys) {
+        if (key.black || key.note % 12 != 0) continue;
+        const int centre = kKeyboardX + kScale * (key.left - kKeyboardLeft) + 8;
+        const std::string name = "C" + std::to_string(key.note / 12 - 1);
+        const bool middle = key.note == 60;
+        page.text_centred(centre, names_top, name, middle ? kYellow : kGrey);
+        if (middle) page.small_text(centre + 12, names_top + 4, "middle C", kYellow);
     }
 }
 
@@ -199,30 +289,36 @@ void draw_title(Page& page, const ReportSummary& s) {
 Picture keyboards_page(const ReportSummary& s) {
     Page page;
     draw_title(page, s);
-    draw_keyboard_label(page, 15, "TREBLE CARDS", true);
-    draw_tallied_keyboard(page, 29, s.treble);
-    draw_keyboard_label(page, 183, "BASS CARDS", false);
-    draw_tallied_keyboard(page, 197, s.bass);
+    draw_keyboard_label(page, 16, "TREBLE CARDS", true);
+    draw_tallied_keyboard(page, 31, s.treble);
+    draw_keyboard_label(page, 188, "BASS CARDS", false);
+    draw_tallied_keyboard(page, 203, s.bass);
     return page.picture();
 }
 
-// --- page 2: the days and the notes missed most ---
+// --- the second part: the days ---
 
 constexpr int kChartLeft = 56;
 constexpr int kChartRight = 631;
 
 struct DaySlots {
     int left = 0;
-    int width = 0;
-    int centre(size_t day) const { return left + int(day) * width + width / 2; }
+    double width = 0;  // may be below a pixel: a year is 365 days
+    int start(size_t day) const { return left + int(double(day) * width); }
+    int end(size_t day) const { return left + int(double(day + 1) * width) - 1; }
+    int centre(size_t day) const { return (start(day) + end(day)) / 2; }
 };
 
 DaySlots day_slots(size_t days) {
     const int across = kChartRight - kChartLeft + 1;
     DaySlots slots;
-    slots.width = std::max(1, across / int(days));
-    slots.left = kChartLeft + (across - slots.width * int(days)) / 2;
+    slots.width = std::min(40.0, double(across) / double(days));
+    slots.left = kChartLeft + (across - int(slots.width * double(days))) / 2;
     return slots;
+}
+
+std::chrono::year_month_day date_of(int days) {
+    return std::chrono::year_month_day{std::chrono::sys_days(std::chrono::days(days))};
 }
 
 // A chart's top value: the largest one rounded up to 2, 5 or 10 times a power of ten.
@@ -236,104 +332,237 @@ int64_t chart_top(int64_t largest) {
     }
 }
 
-void draw_axis(Page& page, int top, int bottom, int64_t top_value, std::string_view unit) {
+// The frame of a chart from top to bottom: the grid, the base line and the
+// values at the left; each month's first day a dotted line down.
+void draw_axis(Page& page, const ReportSummary& s, const DaySlots& slots, int top, int bottom,
+               const std::string& top_label, const std::string& middle_label) {
     page.dotted(kChartLeft - 4, kChartRight + 4, top, kDarkGrey);
     page.dotted(kChartLeft - 4, kChartRight + 4, (top + bottom) / 2, kDarkGrey);
     page.line(kChartLeft - 4, bottom, kChartRight + 4, bottom, kGrey);
-    page.text_right(kChartLeft - 8, top - 7, std::to_string(top_value) + std::string(unit), kGrey);
-    if (top_value % 2 == 0)
-        page.text_right(kChartLeft - 8, (top + bottom) / 2 - 7,
-                        std::to_string(top_value / 2) + std::string(unit), kGrey);
+    page.text_right(kChartLeft - 8, top - 7, top_label, kGrey);
+    if (!middle_label.empty())
+        page.text_right(kChartLeft - 8, (top + bottom) / 2 - 7, middle_label, kGrey);
     page.text_right(kChartLeft - 8, bottom - 7, "0", kGrey);
-}
-
-void draw_day_labels(Page& page, const ReportSummary& s, const DaySlots& slots, int y) {
-    const int every = std::max(1, (2 * kGlyphWidth + 4 + slots.width - 1) / slots.width);
-    const size_t days = s.days.size();
-    for (size_t i = 0; i < days; ++i) {
-        // Counted back from the last day, so that the last day always has its label.
-        if ((days - 1 - i) % size_t(every) != 0) continue;
-        const std::chrono::year_month_day date{
-            std::chrono::sys_days(std::chrono::days(s.first_day + int(i)))};
-        page.text_centred(slots.centre(i), y, std::to_string(unsigned(date.day())), kGrey);
+    for (size_t i = 1; i < s.days.size(); ++i) {
+        if (unsigned(date_of(s.first_day + int(i)).day()) == 1)
+            page.dotted_down(slots.start(i) - 1, top, bottom - 1, kDarkGrey);
     }
 }
 
-void draw_day_bars(Page& page, const ReportSummary& s, const DaySlots& slots) {
-    constexpr int top = 24;
-    constexpr int bottom = 150;
-    page.text(8, 2, "CARDS A DAY", kLightCyan);
-    int x = page.swatch(400, 2, kLightGreen, "right");
-    page.swatch(x, 2, kLightRed, "wrong");
+std::string count_text(int64_t value, std::string_view unit) {
+    return std::to_string(value) + std::string(unit);
+}
+
+void draw_axis_of(Page& page, const ReportSummary& s, const DaySlots& slots, int top, int bottom,
+                  int64_t top_value, std::string_view unit) {
+    draw_axis(page, s, slots, top, bottom, count_text(top_value, unit),
+              top_value % 2 == 0 ? count_text(top_value / 2, unit) : "");
+}
+
+// Mended: the day axis showed only the day of the month, every label in a
+// row of 365 overlapping; the labels are thinned to what fits, and the
+// months are named under them.
+void draw_day_labels(Page& page, const ReportSummary& s, const DaySlots& slots, int y) {
+    const size_t days = s.days.size();
+    // Day numbers 1, 1 + step, 1 + 2 step, ... in each month, as far apart as fits.
+    constexpr int kLabelRoom = 2 * kGlyphWidth + 4;
+    int step = 0;
+    for (int candidate : {1, 2, 5, 10}) {
+        if (double(candidate) * slots.width >= kLabelRoom) {
+            step = candidate;
+            break;
+        }
+    }
+    int free_from = 0;
+    for (size_t i = 0; step > 0 && i < days; ++i) {
+        const unsigned day = unsigned(date_of(s.first_day + int(i)).day());
+        if ((day - 1) % unsigned(step) != 0 || (step > 1 && day > 31 - unsigned(step) / 2 + 1))
+            continue;
+        const std::string label = std::to_string(day);
+        const int left = slots.centre(i) - int(label.size()) * kGlyphWidth / 2;
+        if (left < free_from) continue;
+        page.text(left, y, label, kGrey);
+        free_from = left + int(label.size()) * kGlyphWidth + 4;
+    }
+    // The months, from the first day shown and from each first of a month.
+    const int months_y = step > 0 ? y + 14 : y;
+    free_from = 0;
+    for (size_t i = 0; i < days; ++i) {
+        const std::chrono::year_month_day date = date_of(s.first_day + int(i));
+        if (i != 0 && unsigned(date.day()) != 1) continue;
+        std::string label = kMonthNames[unsigned(date.month()) - 1];
+        if (i == 0 || unsigned(date.month()) == 1) label += " " + std::to_string(int(date.year()));
+        int left = std::max(kChartLeft - 4, slots.start(i));
+        if (left < free_from) continue;
+        if (left + int(label.size()) * kGlyphWidth > kPageWidth)
+            left = kPageWidth - int(label.size()) * kGlyphWidth;
+        page.text(left, months_y, label, kLightCyan);
+        free_from = left + int(label.size()) * kGlyphWidth + kGlyphWidth;
+    }
+}
+
+int bar_width(const DaySlots& slots) {
+    const int width = int(slots.width);
+    return std::max(1, width - std::max(width > 2 ? 1 : 0, width / 4));
+}
+
+void draw_day_bars(Page& page, const ReportSummary& s, const DaySlots& slots, int y) {
+    const int top = y + 20;
+    const int bottom = y + 74;
+    page.text(8, y, "CARDS A DAY", kLightCyan);
+    int x = page.swatch(400, y, kLightGreen, "right");
+    page.swatch(x, y, kLightRed, "wrong");
     int64_t most = 1;
     for (const Tally& t : s.days) most = std::max(most, t.asked);
     const int64_t top_value = chart_top(most);
-    draw_axis(page, top, bottom, top_value, "");
-    const int bar = std::max(1, slots.width - std::max(1, slots.width / 4));
+    draw_axis_of(page, s, slots, top, bottom, top_value, "");
+    const int bar = bar_width(slots);
     for (size_t i = 0; i < s.days.size(); ++i) {
         const Tally& t = s.days[i];
         if (t.asked == 0) continue;
         const int height = std::max<int>(1, int(t.asked * (bottom - top) / top_value));
         const int right = int(t.right * height / t.asked);
-        const int x1 = slots.left + int(i) * slots.width + (slots.width - bar) / 2;
+        const int x1 = slots.start(i);
         page.box(x1, bottom - height, x1 + bar - 1, bottom - 1, kLightRed);
         if (right > 0) page.box(x1, bottom - right, x1 + bar - 1, bottom - 1, kLightGreen);
     }
-    draw_day_labels(page, s, slots, bottom + 3);
 }
 
-void draw_median_times(Page& page, const ReportSummary& s, const DaySlots& slots) {
-    constexpr int top = 198;
-    constexpr int bottom = 248;
-    page.text(8, 176, "MEDIAN ANSWER TIME A DAY", kLightCyan);
-    int64_t slowest = 0;
-    for (int64_t ms : s.median_ms) slowest = std::max(slowest, ms);
-    const int64_t top_seconds = chart_top(std::max<int64_t>(1, (slowest + 999) / 1000));
-    draw_axis(page, top, bottom, top_seconds, "s");
-    const int64_t top_ms = top_seconds * 1000;
+// A line through the days that have a value (-1: none), each day a dot.
+void draw_day_line(Page& page, const DaySlots& slots, const std::vector<int>& ys, int colour) {
     int last_x = -1, last_y = -1;
-    int64_t last_ms = -1;
-    for (size_t i = 0; i < s.median_ms.size(); ++i) {
-        const int64_t ms = s.median_ms[i];
-        if (ms < 0) continue;
+    for (size_t i = 0; i < ys.size(); ++i) {
+        if (ys[i] < 0) continue;
         const int x = slots.centre(i);
-        const int y = bottom - int(std::min(ms, top_ms) * (bottom - top) / top_ms);
-        if (last_x >= 0) page.line(last_x, last_y, x, y, kYellow);
-        page.box(x - 1, y - 1, x + 1, y + 1, kYellow);
+        if (last_x >= 0) page.line(last_x, last_y, x, ys[i], colour);
+        page.box(x - 1, ys[i] - 1, x + 1, ys[i] + 1, colour);
         last_x = x;
-        last_y = y;
-        last_ms = ms;
+        last_y = ys[i];
     }
-    if (last_ms >= 0)
-        page.text_right(kPageWidth - 8, 176, "last day: " + seconds_text(last_ms), kWhite);
 }
 
-void draw_most_missed(Page& page, const ReportSummary& s) {
-    constexpr int top = 262;
-    page.text(8, top, "MISSED MOST", kLightCyan);
-    if (s.most_missed.empty()) {
-        page.text(8 + 13 * kGlyphWidth, top, s.total.asked > 0 ? "nothing was missed" : "no cards",
-                  kWhite);
-        return;
+void draw_share_right(Page& page, const ReportSummary& s, const DaySlots& slots, int y) {
+    const int top = y + 20;
+    const int bottom = y + 60;
+    page.text(8, y, "SHARE RIGHT A DAY", kLightCyan);
+    draw_axis(page, s, slots, top, bottom, "100%", "50%");
+    std::vector<int> ys;
+    for (const Tally& t : s.days)
+        ys.push_back(t.asked == 0 ? -1 : bottom - int(t.right * (bottom - top) / t.asked));
+    draw_day_line(page, slots, ys, kLightGreen);
+    for (size_t i = s.days.size(); i-- > 0;) {
+        if (s.days[i].asked == 0) continue;
+        page.text_right(
+            kPageWidth - 8, y,
+            "last day: " + std::to_string(percent(s.days[i].right, s.days[i].asked)) + "%", kWhite);
+        break;
     }
-    for (size_t i = 0; i < s.most_missed.size(); ++i) {
-        const MissedNote& m = s.most_missed[i];
-        const int y = top + 14 + 14 * int(i);
-        page.text(24, y, m.name, kYellow);
-        page.text(24 + 11 * kGlyphWidth, y,
-                  "missed " + std::to_string(m.missed) + " of " + std::to_string(m.asked) + " (" +
-                      std::to_string(percent(m.missed, m.asked)) + "%)",
-                  kWhite);
+}
+
+void draw_practised(Page& page, const ReportSummary& s, const DaySlots& slots, int y) {
+    const int top = y + 20;
+    const int bottom = y + 60;
+    page.text(8, y, "MINUTES PRACTISED A DAY", kLightCyan);
+    int64_t longest = 1;
+    for (int64_t ms : s.practised_ms) longest = std::max(longest, (ms + 59999) / 60000);
+    const int64_t top_minutes = chart_top(longest);
+    draw_axis_of(page, s, slots, top, bottom, top_minutes, "m");
+    const int bar = bar_width(slots);
+    int64_t total = 0;
+    for (size_t i = 0; i < s.practised_ms.size(); ++i) {
+        const int64_t ms = s.practised_ms[i];
+        total += ms;
+        if (ms <= 0) continue;
+        const int height = std::max<int>(1, int(ms * (bottom - top) / (top_minutes * 60000)));
+        const int x1 = slots.start(i);
+        page.box(x1, bottom - height, x1 + bar - 1, bottom - 1, kLightCyan);
     }
+    page.text_right(kPageWidth - 8, y, "in all: " + std::to_string(total / 60000) + " minutes",
+                    kWhite);
+}
+
+// Mended: one day of a huge median time flattened every other day and
+// pushed the axis labels off the page; the axis is capped at four times the
+// middle day's median, the cap marked, and a day above it drawn at the top.
+void draw_median_times(Page& page, const ReportSummary& s, const DaySlots& slots, int y) {
+    const int top = y + 20;
+    const int bottom = y + 60;
+    page.text(8, y, "MEDIAN ANSWER TIME A DAY", kLightCyan);
+    std::vector<int64_t> medians;
+    for (int64_t ms : s.median_ms)
+        if (ms >= 0) medians.push_back(ms);
+    std::sort(medians.begin(), medians.end());
+    const int64_t slowest = medians.empty() ? 0 : medians.back();
+    int64_t top_seconds = chart_top(std::max<int64_t>(1, (slowest + 999) / 1000));
+    bool capped = false;
+    if (!medians.empty()) {
+        const int64_t cap =
+            chart_top(std::max<int64_t>(1, (4 * medians[medians.size() / 2] + 999) / 1000));
+        if (cap < top_seconds) {
+            top_seconds = cap;
+            capped = true;
+        }
+    }
+    draw_axis(page, s, slots, top, bottom, count_text(top_seconds, capped ? "s+" : "s"),
+              top_seconds % 2 == 0 ? count_text(top_seconds / 2, "s") : "");
+    if (capped) page.dotted(kChartLeft - 4, kChartRight + 4, top, kLightRed);
+    const int64_t top_ms = top_seconds * 1000;
+    std::vector<int> ys;
+    int over = 0;
+    for (int64_t ms : s.median_ms) {
+        if (ms > top_ms) ++over;
+        ys.push_back(ms < 0 ? -1 : bottom - int(std::min(ms, top_ms) * (bottom - top) / top_ms));
+    }
+    draw_day_line(page, slots, ys, kYellow);
+    for (size_t i = 0; i < ys.size(); ++i) {
+        if (s.median_ms[i] <= top_ms) continue;
+        const int x = slots.centre(i);  // an arrow up: the day is off the chart
+        page.line(x - 3, top + 2, x, top - 1, kLightRed);
+        page.line(x + 3, top + 2, x, top - 1, kLightRed);
+    }
+    std::string note;
+    for (size_t i = s.median_ms.size(); i-- > 0;) {
+        if (s.median_ms[i] < 0) continue;
+        note = "last day: " + seconds_text(s.median_ms[i]);
+        break;
+    }
+    if (capped)
+        note = std::to_string(over) + (over == 1 ? " day" : " days") + " over " +
+               std::to_string(top_seconds) + "s (up to " + seconds_text(slowest) + "), " + note;
+    page.text_right(kPageWidth - 8, y, note, capped ? kLightRed : kWhite);
 }
 
 Picture days_page(const ReportSummary& s) {
     Page page;
     const DaySlots slots = day_slots(s.days.size());
-    draw_day_bars(page, s, slots);
-    draw_median_times(page, s, slots);
-    draw_most_missed(page, s);
-    return page.picture();
+    draw_day_bars(page, s, slots, 0);
+    draw_share_right(page, s, slots, 82);
+    draw_practised(page, s, slots, 150);
+    draw_median_times(page, s, slots, 218);
+    draw_day_labels(page, s, slots, 282);
+    return page.picture(312);
+}
+
+// --- the third part: the notes missed most ---
+
+Picture missed_page(const ReportSummary& s) {
+    Page page;
+    constexpr int top = 4;
+    page.text(8, top, "MISSED MOST", kLightCyan);
+    if (s.most_missed.empty()) {
+        page.text(8 + 13 * kGlyphWidth, top, s.total.asked > 0 ? "nothing was missed" : "no cards",
+                  kWhite);
+    }
+    for (size_t i = 0; i < s.most_missed.size(); ++i) {
+        const MissedNote& m = s.most_missed[i];
+        const int y = top + 16 + 14 * int(i);
+        page.text(24, y, m.name, kYellow);
+        page.text(24 + 20 * kGlyphWidth, y,
+                  "missed " + std::to_string(m.missed) + " of " + std::to_string(m.asked) + " (" +
+                      std::to_string(percent(m.missed, m.asked)) + "%)",
+                  kWhite);
+    }
+    return page.picture(top + 16 + 14 * kMostMissedShown + 6);
 }
 
 Picture empty_page(const ReportSummary& s) {
@@ -345,10 +574,13 @@ Picture empty_page(const ReportSummary& s) {
     return page.picture();
 }
 
-constexpr std::array<const char*, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-std::string csv_field(const std::string& text) {
+// Mended: a cell such as =HYPERLINK(...) or a player named -A1-A2 became a
+// live formula in a spreadsheet; a cell that starts as a formula would is
+// written after a ' so that it shows as text.
+std::string csv_field(const std::string& field) {
+    const bool formula =
+        !field.empty() && std::string_view("=+-@\t\r").find(field[0]) != std::string_view::npos;
+    const std::string text = formula ? "'" + field : field;
     if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
     std::string quoted = "\"";
     for (char c : text) {
@@ -358,12 +590,80 @@ std::string csv_field(const std::string& text) {
     return quoted + '"';
 }
 
+void count_player(std::vector<std::pair<std::string, int64_t>>& players, const std::string& name,
+                  int64_t answers) {
+    if (name.empty()) return;
+    for (auto& [known, count] : players) {
+        if (known == name) {
+            count += answers;
+            return;
+        }
+    }
+    players.emplace_back(name, answers);
+}
+
 }  // namespace
 
 std::string day_text(int days) {
     const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(days))};
-    return std::to_string(unsigned(date.day())) + " " + kMonths[unsigned(date.month()) - 1] + " " +
-           std::to_string(int(date.year()));
+    return std::to_string(unsigned(date.day())) + " " + kMonthNames[unsigned(date.month()) - 1] +
+           " " + std::to_string(int(date.year()));
+}
+
+namespace {
+
+// Answers further apart than this are two sittings: the time between them
+// was not spent at the cards.
+constexpr int kLongestPause = 5 * 60;
+
+// HH:MM:SS of "YYYY-MM-DDTHH:MM:SS..." as seconds of the day; 0 when unreadable.
+int32_t second_of_day(const std::string& time) {
+    if (time.size() < 19) return 0;
+    auto two = [&](size_t i) { return (time[i] - '0') * 10 + (time[i + 1] - '0'); };
+    for (size_t i : {11, 12, 14, 15, 17, 18})
+        if (time[i] < '0' || time[i] > '9') return 0;
+    return two(11) * 3600 + two(14) * 60 + two(17);
+}
+
+// The middle one of the times (the mean of the middle two).
+int64_t median_of(std::vector<int32_t>& times) {
+    const size_t middle = times.size() / 2;
+    std::nth_element(times.begin(), times.begin() + middle, times.end());
+    int64_t median = times[middle];
+    if (times.size() % 2 == 0) {
+        const int64_t below = *std::max_element(times.begin(), times.begin() + middle);
+        median = (median + below) / 2;
+    }
+    return median;
+}
+
+// The time at the cards: from one answer to the next within a sitting, and
+// the first answer's own time at the start of each sitting.
+int64_t practised_of(std::vector<std::pair<int32_t, int32_t>>& answers) {
+    std::sort(answers.begin(), answers.end());
+    int64_t ms = 0;
+    for (size_t i = 0; i < answers.size(); ++i) {
+        const int32_t gap = i == 0 ? kLongestPause + 1 : answers[i].first - answers[i - 1].first;
+        ms += gap <= kLongestPause ? int64_t(gap) * 1000 : answers[i].second;
+    }
+    return ms;
+}
+
+}  // namespace
+
+int sounding_note(StaffPosition position, std::string_view accidental) {
+    static constexpr int kSemitones[7] = {0, 2, 4, 5, 7, 9, 11};  // C D E F G A B
+    const int steps = 16 - position;                              // above middle C
+    const int octave = steps >= 0 ? steps / 7 : -((6 - steps) / 7);
+    const int note = 60 + 12 * octave + kSemitones[steps - 7 * octave];
+    return note + (accidental == "#" ? 1 : accidental == "b" ? -1 : 0);
+}
+
+std::string written_note(StaffPosition position, std::string_view letter,
+                         std::string_view accidental) {
+    const int steps = 16 - position;
+    const int octave = 4 + (steps >= 0 ? steps / 7 : -((6 - steps) / 7));
+    return std::string(letter) + std::string(accidental) + std::to_string(octave);
 }
 
 ReportBuilder::ReportBuilder(std::string player, int last_day, int days) {
@@ -371,11 +671,12 @@ ReportBuilder::ReportBuilder(std::string player, int last_day, int days) {
     summary_.last_day = last_day;
     summary_.first_day = last_day - days + 1;
     summary_.days.resize(size_t(days));
-    answer_ms_.resize(size_t(days));
+    answers_.resize(size_t(days));
 }
 
 void ReportBuilder::add(const KeptAnswer& a) {
     ++summary_.kept;
+    count_player(players_, a.player, 1);
     const std::optional<int> day = days_from_date(a.date());
     if (!day || *day < summary_.first_day || *day > summary_.last_day) return;
     const size_t index = size_t(*day - summary_.first_day);
@@ -385,9 +686,17 @@ void ReportBuilder::add(const KeptAnswer& a) {
     };
     count(summary_.total);
     count(summary_.days[index]);
-    count((a.clef == treble_clef ? summary_.treble : summary_.bass)[size_t(31 - a.position)]);
-    answer_ms_[index].push_back(int32_t(std::min<int64_t>(a.answer_ms, INT32_MAX)));
-    const std::string name = a.note_name();
+    // Mended: a sharp or flat note was counted on the white key of its letter,
+    // so F sharp missed painted the F key; it counts on the key it sounds on.
+    const int key = sounding_note(a.position, a.accidental) - kLowestKeyNote;
+    if (key >= 0 && size_t(key) < kKeyNotes)
+        count((a.clef == treble_clef ? summary_.treble : summary_.bass)[size_t(key)]);
+    answers_[index].emplace_back(second_of_day(a.time),
+                                 int32_t(std::min<int64_t>(a.answer_ms, INT32_MAX)));
+    // Mended: the notes missed most were named without clef or octave, so a
+    // ledger-line C of the bass and a treble C were one line.
+    const std::string name = written_note(a.position, a.letter, a.accidental) + " " +
+                             clef_word(a.clef) + ", in " + a.key_name;
     auto it = std::find_if(notes_.begin(), notes_.end(),
                            [&](const MissedNote& m) { return m.name == name; });
     if (it == notes_.end()) it = notes_.insert(notes_.end(), MissedNote{name, 0, 0});
@@ -409,9 +718,9 @@ void ReportBuilder::merge(ReportBuilder&& other) {
     }
     for (size_t d = 0; d < summary_.days.size() && d < o.days.size(); ++d) {
         add(summary_.days[d], o.days[d]);
-        answer_ms_[d].insert(answer_ms_[d].end(), other.answer_ms_[d].begin(),
-                             other.answer_ms_[d].end());
+        answers_[d].insert(answers_[d].end(), other.answers_[d].begin(), other.answers_[d].end());
     }
+    for (const auto& [name, answers] : other.players_) count_player(players_, name, answers);
     for (const MissedNote& note : other.notes_) {
         auto it = std::find_if(notes_.begin(), notes_.end(),
                                [&](const MissedNote& m) { return m.name == note.name; });
@@ -425,19 +734,23 @@ void ReportBuilder::merge(ReportBuilder&& other) {
 }
 
 ReportSummary ReportBuilder::finish() {
-    for (auto& times : answer_ms_) {
-        if (times.empty()) {
-            summary_.median_ms.push_back(-1);
-            continue;
-        }
-        const size_t middle = times.size() / 2;
-        std::nth_element(times.begin(), times.begin() + middle, times.end());
-        int64_t median = times[middle];
-        if (times.size() % 2 == 0) {
-            const int64_t below = *std::max_element(times.begin(), times.begin() + middle);
-            median = (median + below) / 2;
-        }
-        summary_.median_ms.push_back(median);
+    // Mended: the title named --player (or its default), not whose answers
+    // the record holds.
+    if (!players_.empty()) {
+        const auto most = std::min_element(players_.begin(), players_.end(), [](auto& a, auto& b) {
+            return a.second != b.second ? a.second > b.second : a.first < b.first;
+        });
+        summary_.player = most->first;
+        if (players_.size() > 1)
+            summary_.player += " and " + std::to_string(players_.size() - 1) +
+                               (players_.size() == 2 ? " other" : " others");
+    }
+    for (auto& answers : answers_) {
+        summary_.practised_ms.push_back(answers.empty() ? 0 : practised_of(answers));
+        std::vector<int32_t> times;
+        times.reserve(answers.size());
+        for (const auto& answer : answers) times.push_back(answer.second);
+        summary_.median_ms.push_back(times.empty() ? -1 : median_of(times));
     }
     // The most missed first; of those missed as often, the larger share first.
     std::erase_if(notes_, [](const MissedNote& m) { return m.missed == 0; });
@@ -454,11 +767,12 @@ ReportSummary ReportBuilder::finish() {
 
 Picture draw_report(const ReportSummary& summary) {
     if (summary.kept == 0) return empty_page(summary);
-    Picture top = keyboards_page(summary);
-    const Picture bottom = days_page(summary);
-    top.height += bottom.height;
-    top.pixels.insert(top.pixels.end(), bottom.pixels.begin(), bottom.pixels.end());
-    return top;
+    Picture whole = keyboards_page(summary);
+    for (const Picture& part : {days_page(summary), missed_page(summary)}) {
+        whole.height += part.height;
+        whole.pixels.insert(whole.pixels.end(), part.pixels.begin(), part.pixels.end());
+    }
+    return whole;
 }
 
 std::string csv_header() {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/picture.h"
@@ -18,22 +20,38 @@ struct Tally {
 };
 
 struct MissedNote {
-    std::string name;  // as on the card: "F# in D"
+    std::string name;  // as a teacher names it: "F#4 treble, in D"
     int64_t missed = 0;
     int64_t asked = 0;
 };
 
+// The keys of the report's keyboards, by the note they sound: from the black
+// key at the keyboard's left edge (B flat 1, MIDI note 34) to F6 (89), the
+// key an E sharp 6 sounds on, just right of the keyboard's last key.
+inline constexpr int kLowestKeyNote = 34;
+inline constexpr size_t kKeyNotes = 56;
+
+// The MIDI note a card's note sounds: its place on the staff (1 = D6, 16 =
+// middle C, 31 = B1) with its accidental ("", "#" or "b"). E sharp sounds on
+// the F key, C flat on the B key.
+int sounding_note(StaffPosition position, std::string_view accidental);
+
+// The note as written, with the octave of its letter: "F#4", "Cb4", "B1".
+std::string written_note(StaffPosition position, std::string_view letter,
+                         std::string_view accidental);
+
 struct ReportSummary {
-    std::string player;
-    int first_day = 0;  // days since 1970, the first and the last day covered
+    std::string player;  // whose answers the record holds (most of them)
+    int first_day = 0;   // days since 1970, the first and the last day covered
     int last_day = 0;
     int64_t kept = 0;  // every answer of the record, also those before the first day
     Tally total;       // the answers of the days covered
-    // By white key of the keyboard, 0 (B1) to 31 (E6): key k is position 31 - k.
-    std::array<Tally, 32> treble{};
-    std::array<Tally, 32> bass{};
+    // By the key the note sounds on: index sounding_note() - kLowestKeyNote.
+    std::array<Tally, kKeyNotes> treble{};
+    std::array<Tally, kKeyNotes> bass{};
     std::vector<Tally> days;              // first_day to last_day
     std::vector<int64_t> median_ms;       // per day; -1 for a day without answers
+    std::vector<int64_t> practised_ms;    // per day: the time at the cards
     std::vector<MissedNote> most_missed;  // at most five, the most missed first
 };
 
@@ -48,12 +66,14 @@ public:
 
 private:
     ReportSummary summary_;
-    std::vector<std::vector<int32_t>> answer_ms_;  // per day
-    std::vector<MissedNote> notes_;                // every note asked, unsorted
+    // Per day, each answer's second of the day and its answer time.
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> answers_;
+    std::vector<MissedNote> notes_;                         // every note asked, unsorted
+    std::vector<std::pair<std::string, int64_t>> players_;  // the names in the record
 };
 
-// The picture: two 640 x 350 pages one above the other (the keyboards; the
-// days and the notes missed most), or one page saying the record is empty.
+// The picture: the keyboards, the days and the notes missed most one above
+// the other, 640 pixels across; or one page saying the record is empty.
 Picture draw_report(const ReportSummary& summary);
 
 // The record as a table, a header and one row per answer.

@@ -85,9 +85,9 @@ TEST(RecordReading, ThreadsAndBlocksReadWhatOnePlainPassReads) {
 }
 
 TEST(ReportSums, DaysKeysMediansAndTheNotesMissedMost) {
-    ReportBuilder b("ann", *days_from_date("2026-12-30"), 3);  // 28 to 30 December
-    b.add(answer("2026-12-27", 16, false, 100));               // before the days covered
-    b.add(answer("2026-12-28", 16, true, 1000));               // middle C, bass clef
+    ReportBuilder b("default", *days_from_date("2026-12-30"), 3);  // 28 to 30 December
+    b.add(answer("2026-12-27", 16, false, 100));                   // before the days covered
+    b.add(answer("2026-12-28", 16, true, 1000));                   // middle C, bass clef
     b.add(answer("2026-12-28", 16, false, 3000));
     b.add(answer("2026-12-28", 1, false, 2000, "D", "#", "E"));  // D6, treble
     b.add(answer("2026-12-30", 1, false, 500, "D", "#", "E"));
@@ -103,18 +103,61 @@ TEST(ReportSums, DaysKeysMediansAndTheNotesMissedMost) {
     EXPECT_EQ(s.days[2].asked, 2);
     // 1000, 2000, 3000 -> 2000; none; 500, 700 -> 600.
     EXPECT_EQ(s.median_ms, (std::vector<int64_t>{2000, -1, 600}));
-    // Middle C is white key 15 from the left; D6 key 30, C6 key 29.
-    EXPECT_EQ(s.bass[15].asked, 2);
-    EXPECT_EQ(s.bass[15].right, 1);
-    EXPECT_EQ(s.treble[30].asked, 2);
-    EXPECT_EQ(s.treble[29].asked, 1);
+    // Each note counts on the key it sounds on: D sharp 6 on the black key
+    // above D6, not on D6 itself.
+    auto key = [](StaffPosition position, const char* accidental) {
+        return size_t(sounding_note(position, accidental) - kLowestKeyNote);
+    };
+    EXPECT_EQ(s.bass[key(16, "")].asked, 2);
+    EXPECT_EQ(s.bass[key(16, "")].right, 1);
+    EXPECT_EQ(s.treble[key(1, "#")].asked, 2);
+    EXPECT_EQ(s.treble[key(1, "")].asked, 0);
+    EXPECT_EQ(s.treble[key(2, "#")].asked, 1);
     ASSERT_EQ(s.most_missed.size(), 3u);
-    EXPECT_EQ(s.most_missed[0].name, "D# in E");
+    EXPECT_EQ(s.most_missed[0].name, "D#6 treble, in E");
     EXPECT_EQ(s.most_missed[0].missed, 2);
     // Missed once each: the one missed every time comes first.
-    EXPECT_EQ(s.most_missed[1].name, "C# in D");
-    EXPECT_EQ(s.most_missed[2].name, "C in C");
+    EXPECT_EQ(s.most_missed[1].name, "C#6 treble, in D");
+    EXPECT_EQ(s.most_missed[2].name, "C4 bass, in C");
     EXPECT_EQ(s.most_missed[2].asked, 2);
+    EXPECT_EQ(s.player, "ann");
+}
+
+TEST(ReportSums, NotesAreNamedWithTheirOctaveAndKeysBySound) {
+    struct Case {
+        StaffPosition position;
+        const char* letter;
+        const char* accidental;
+        const char* written;
+        int sounds;  // MIDI
+    };
+    const Case cases[] = {
+        {16, "C", "", "C4", 60},   {16, "C", "b", "Cb4", 59}, {17, "B", "#", "B#3", 60},
+        {13, "F", "#", "F#4", 66}, {14, "E", "#", "E#4", 65}, {1, "D", "", "D6", 86},
+        {31, "B", "", "B1", 35},   {31, "B", "b", "Bb1", 34}, {23, "C", "", "C3", 48},
+        {24, "B", "", "B2", 47},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(written_note(c.position, c.letter, c.accidental), c.written);
+        EXPECT_EQ(sounding_note(c.position, c.accidental), c.sounds) << c.written;
+    }
+}
+
+TEST(ReportSums, MinutesPractisedCountTheSittingsAndTheRecordsPlayerIsNamed) {
+    ReportBuilder b("default", *days_from_date("2026-12-28"), 1);
+    auto at = [](const char* time, int64_t ms, const char* player) {
+        KeptAnswer a = answer("2026-12-28", 16, true, ms);
+        a.time = std::string("2026-12-28T") + time + "+01:00";
+        a.player = player;
+        return a;
+    };
+    b.add(at("10:01:00", 1000, "ann"));
+    b.add(at("10:00:00", 4000, "ann"));  // the first of the sitting, though written later
+    b.add(at("10:00:30", 1000, "bob"));
+    b.add(at("11:00:00", 2000, "ann"));  // a new sitting
+    const ReportSummary s = b.finish();
+    EXPECT_EQ(s.practised_ms, (std::vector<int64_t>{4000 + 30000 + 30000 + 2000}));
+    EXPECT_EQ(s.player, "ann and 1 other");
 }
 
 }  // namespace

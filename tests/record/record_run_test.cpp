@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/report_run.h"
 #include "support/headless.h"
 #include "support/program_folder.h"
 
@@ -151,6 +152,49 @@ TEST_F(RecordRun, EveryJudgedAnswerIsOneLineWithTheCardTheAnswerAndTheSettings) 
         "TZ=UTC");
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(slurp(path("again.jsonl")), text);
+}
+
+// The judge's verdict is what the record keeps and the report counts: F
+// answered for F sharp (seed 26: F# in A, treble) is wrong in both.
+TEST_F(RecordRun, AWrongAccidentalIsWrongInTheRecordAndInTheReport) {
+    file("f.script", "wait 0.5\nkey Down\nkey Enter\nwait 0.5\nclick right 339 7\nwait 1.5\n");
+    const auto run = this->run(
+        "--headless --script f.script --seed 26 --date 2026-12-20 --record answers.jsonl "
+        "--trace trace.jsonl");
+    ASSERT_EQ(run.status, 0) << run.err;
+    nlohmann::json judged;
+    for (const auto& e : test::read_json_lines(path("trace.jsonl").string()))
+        if (e["event"] == "judge") judged = e;
+    ASSERT_FALSE(judged.is_null());
+    EXPECT_EQ(judged["right"], false);
+    const auto lines = lines_of(slurp(path("answers.jsonl")));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["letter"], "F");
+    EXPECT_EQ(lines[0]["accidental"], "#");
+    EXPECT_EQ(lines[0]["answer_letter"], "F");
+    EXPECT_EQ(lines[0]["answer_accidental"], "");
+    EXPECT_EQ(lines[0]["right"], judged["right"]);
+
+    const auto table = this->run("--report t.csv --record answers.jsonl");
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_NE(slurp(path("t.csv")).find(",A,F,#,F,,false,"), std::string::npos)
+        << slurp(path("t.csv"));
+    Options options;
+    options.date_days = days_from_date("2026-12-20");
+    ReportSummary summary;
+    std::ostringstream warnings;
+    std::string error;
+    ASSERT_TRUE(
+        summarize_record({path("answers.jsonl").string()}, options, summary, warnings, error))
+        << error;
+    EXPECT_EQ(summary.total.asked, 1);
+    EXPECT_EQ(summary.total.right, 0);
+    ASSERT_EQ(summary.most_missed.size(), 1u);
+    EXPECT_EQ(summary.most_missed[0].name, "F#4 treble, in A");
+    const size_t f_sharp = size_t(sounding_note(13, "#") - kLowestKeyNote);
+    EXPECT_EQ(summary.treble[f_sharp].asked, 1);
+    EXPECT_EQ(summary.treble[f_sharp].right, 0);
+    EXPECT_EQ(summary.treble[f_sharp - 1].asked, 0) << "not on the F key";
 }
 
 TEST_F(RecordRun, AnAnswerPlayedOnAMidiKeyboardIsKeptAsOne) {

@@ -54,17 +54,18 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-// A fixed record of four weeks, drawn as on its last day: compared pixel
+// A fixed record of four weeks and a slow day before them, drawn as on its
+// last day over 35 days (so the month turns): compared pixel
 // for pixel with the picture checked in beside it.
 TEST_F(ReportRun, TheReportOfAFixedRecordIsThePictureCheckedIn) {
-    const auto run = this->run("--report report.png --player ann --date 2026-12-30 --record " +
+    const auto run = this->run("--report report.png --date 2026-12-30 --days 35 --record " +
                                fixture("fixed_record.jsonl"));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const Png made = read_png(path("report.png").string());
     const Png expected = read_png(fixture("fixed_report.png"));
     ASSERT_EQ(made.width, 640);
-    ASSERT_EQ(made.height, 700);
+    ASSERT_EQ(made.height, 758);
     ASSERT_EQ(expected.width, made.width);
     ASSERT_EQ(expected.height, made.height);
     size_t differing = 0;
@@ -141,8 +142,10 @@ TEST_F(ReportRun, TheReportReadsThePlayersOwnRecordAndFailsOnlyWhenItCannotBeRea
     EXPECT_NE(folder.err.find("bob.jsonl: it is a folder"), std::string::npos) << folder.err;
     const auto unwritable = this->run("--report no/such/folder/t.png --player ann", env);
     EXPECT_EQ(unwritable.status, 2);
-    EXPECT_EQ(std::count(unwritable.err.begin(), unwritable.err.end(), '\n'),
-              2)  // warning, failure
+    // The failure alone: the warning about the skipped lines is for a report made.
+    EXPECT_EQ(std::count(unwritable.err.begin(), unwritable.err.end(), '\n'), 1) << unwritable.err;
+    EXPECT_NE(unwritable.err.find("cannot write no/such/folder/t.png: No such file or directory"),
+              std::string::npos)
         << unwritable.err;
 }
 
@@ -191,7 +194,7 @@ TEST_F(ReportRun, TheDesktopActionPutsThePictureInThePicturesOrCacheFolderAndOpe
     ASSERT_EQ(pictured.status, 0) << pictured.err;
     const fs::path in_pictures = fs::path(dir) / "Bilder/flashcards-progress-ann.png";
     EXPECT_EQ(opened_by_stand_in(*this), in_pictures.string());
-    EXPECT_EQ(read_png(in_pictures.string()).height, 700);
+    EXPECT_EQ(read_png(in_pictures.string()).height, 758);
 }
 
 }  // namespace
