@@ -34,24 +34,7 @@ jackd_pid=""
 xvfb_pid=""
 program_pid=""
 keys_pid=""
-# Ends a process this test started and waits for it: SIGNAL (none: it was
-# told to end another way), then up to 10 s; what is still there then is
-# killed, saying so. Its status is left in $ended_status.
-ended_status=0
-end_process() {  # pid, name, signal
-    local pid=$1 name=$2 signal=${3:-}
-    [ -z "$signal" ] || kill -s "$signal" "$pid" 2>/dev/null || true
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        echo "midi_jack: $name (pid $pid) did not end within 10 s${signal:+ of SIG$signal}; killing it" >&2
-        kill -KILL "$pid" 2>/dev/null || true
-    fi
-    ended_status=0
-    wait "$pid" 2>/dev/null || ended_status=$?
-}
+source "$root/tests/system/end_process.sh"
 finish() {
     [ -z "$keys_pid" ] || { exec 4>&- && end_process "$keys_pid" midi_keys TERM; }
     [ -z "$program_pid" ] || end_process "$program_pid" "the program" TERM
@@ -85,8 +68,9 @@ export XDG_RUNTIME_DIR="$work/runtime"
 server_up() { timeout 5 jack_lsp >/dev/null 2>&1; }
 
 start_jackd() {
+    # Each line of its log with the time it was written.
     stdbuf -oL -eL jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 \
-        >>"$work/jackd.log" 2>&1 &
+        > >(while IFS= read -r line; do echo "$EPOCHREALTIME $line"; done >>"$work/jackd.log") 2>&1 &
     jackd_pid=$!
     for _ in $(seq 100); do
         server_up && return 0
@@ -130,12 +114,18 @@ stop_keys() {
     keys_pid=""
     [ "$ended_status" -eq 0 ] || fail "midi_keys ended with status $ended_status"
 }
+sent_from=0  # when the last command was given, and when it was sent
+sent_at=0
 play() {  # one command to midi_keys, and wait until it is sent
     local before
     before="$(grep -c '^ok' "$work/keys.out" || true)"
+    sent_from=$EPOCHREALTIME
     echo "$*" >&4
     for _ in $(seq 200); do
-        [ "$(grep -c '^ok' "$work/keys.out" || true)" -gt "$before" ] && return 0
+        if [ "$(grep -c '^ok' "$work/keys.out" || true)" -gt "$before" ]; then
+            sent_at=$EPOCHREALTIME
+            return 0
+        fi
         sleep 0.01
     done
     fail "midi_keys did not send: $*"
@@ -195,42 +185,51 @@ wait_event() { await_event "$@" || fail "no $1 event number $2 in the trace"; }
 last() { jq -c "select(.event == \"$1\")" "$trace" | tail -n 1; }
 key() { xdotool key "$@"; }
 
-# The lines of the JACK server's log about missed cycles from byte MARK on.
-log_size() { stat -c %s "$work/jackd.log"; }
-missed_cycles_since() {
-    tail -c +$(($1 + 1)) "$work/jackd.log" | grep -E 'Process error|XRun|xrun' | head -n 3 || true
+# The JACK server's log lines about cycles it missed while the last command
+# to midi_keys was on its way: from when it was given until half a second
+# (some 20 cycles) after it was sent.
+missed_cycles() {
+    awk -v from="${sent_from/,/.}" -v to="${sent_at/,/.}" \
+        '$1 >= from && $1 <= to + 0.5 && /Process error|XRun|xrun/' "$work/jackd.log" | head -n 3
 }
 # Plays a note that must bring the event number COUNT. A note lost where the
 # JACK server missed a cycle is played again (a player would too); a note
 # lost otherwise is a fault of the program.
 play_for() {  # note, event, count
-    local mark missed
+    local missed
     for _ in 1 2 3; do
-        mark="$(log_size)"
         play note "$1"
         await_event "$2" "$3" && return 0
-        missed="$(missed_cycles_since "$mark")"
+        missed="$(missed_cycles)"
         [ -n "$missed" ] ||
-            fail "note $1 brought no $2 event number $3, and the JACK server missed no cycle meanwhile"
+            fail "note $1 brought no $2 event number $3, and the JACK server missed no cycle while it was on its way"
         echo "midi_jack: note $1 was lost in a cycle the JACK server missed; played again:" >&2
         echo "$missed" | sed 's/^/  jackd: /' >&2
     done
     fail "note $1 was lost three times in cycles the JACK server missed"
 }
 
-# The bottom of the window, where the answer is revealed after the face.
-bottom_of_window() {
-    import -window "$window" -crop "${WIDTH}x$((HEIGHT / 5))+0+$((HEIGHT - HEIGHT / 5))" rgb:- | md5sum
+# The window's colour (RRGGBB) at a pixel of the card's picture (320 x 200),
+# which is the largest 4:3 rectangle in the middle of the window.
+colour_at() {  # x, y
+    local vw=$WIDTH vh=$((WIDTH * 3 / 4))
+    if [ "$vh" -gt "$HEIGHT" ]; then
+        vh=$HEIGHT
+        vw=$((HEIGHT * 4 / 3))
+    fi
+    local px=$(((WIDTH - vw) / 2 + (2 * $1 + 1) * vw / 640))
+    local py=$(((HEIGHT - vh) / 2 + (2 * $2 + 1) * vh / 400))
+    import -window "$window" -crop "1x1+$px+$py" -depth 8 txt:- | grep -o -m 1 '#[0-9A-Fa-f]\{6\}'
 }
-# Waits until the answer is revealed: a note played during the face is
-# dropped, as it should be.
-wait_revealed() {  # the bottom of the window before the answer
+# Waits until the answer is revealed, its panels framed in light cyan: a
+# note played during the face is dropped, as it should be.
+wait_revealed() {
     local until=$((SECONDS + 10))
     while [ "$SECONDS" -le "$until" ]; do
-        [ "$(bottom_of_window)" != "$1" ] && return 0
+        [ "$(colour_at 128 177)" = "#55FFFF" ] && [ "$(colour_at 150 197)" = "#55FFFF" ] && return 0
         sleep 0.05
     done
-    fail "no answer revealed at the bottom of the window"
+    fail "no answer revealed (at 128,177 the window shows $(colour_at 128 177))"
 }
 
 # The note that names a card's answer (around middle C), and a wrong one:
@@ -258,7 +257,6 @@ answer() {  # card json, note, right (true/false)
     local card=$1 note=$2 right=$3 judged
     local before
     before="$(count judge)"
-    unanswered="$(bottom_of_window)"
     play_for "$note" judge $((before + 1))
     judged="$(last judge)"
     jq -e --argjson n "$note" --argjson r "$right" \
@@ -271,11 +269,10 @@ answer() {  # card json, note, right (true/false)
     echo "  $(category "$card") $(jq -r '.key_name + " " + .letter + .accidental' <<<"$card"): \
 played $note, judged $(jq -r 'if .right then "right" else "wrong" end + " as " + .letter + .accidental' <<<"$judged")"
 }
-unanswered=""  # the bottom of the window before the last answer
 next_card() {
     local cards
     cards="$(count card)"
-    wait_revealed "$unanswered"
+    wait_revealed
     play_for 72 card $((cards + 1))
 }
 
@@ -373,13 +370,11 @@ for message in "80 3C 00" "90 3C 00" "B0 07 64" "3C 64" "F0 7E 7F 06 01 F7" "F8"
 done
 # The burst's first note (36) is the first to answer: a message above that
 # answered would have come first.
-unanswered="$(bottom_of_window)"
-mark="$(log_size)"
 play burst 3000
 wait_event judge $((judged + 1))
 first="$(last judge | jq .midi)"
 if [ "$first" != 36 ]; then
-    missed="$(missed_cycles_since "$mark")"
+    missed="$(missed_cycles)"
     [ -n "$missed" ] && [ "$first" != 60 ] ||
         fail "not the burst's first note answered but: $(last judge)"
     echo "midi_jack: the burst's first notes were lost in a cycle the JACK server missed; note $first answered" >&2

@@ -127,7 +127,7 @@ finds_midi_support() {
 }
 
 echo "== dpkg -i, the installed program, dpkg -r (in a root of its own)"
-root="$work/root"
+root="$work/dpkg-root"
 admin="$root/var/lib/dpkg"
 mkdir -p "$admin/info" "$admin/updates"
 # This machine's packages and their files, without their maintainer scripts
