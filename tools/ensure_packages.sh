@@ -4,7 +4,10 @@ ensure_packages() {
     local missing=()
     local package
     for package in "$@"; do
-        dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+        # Installed, not merely known: a package removed but not purged
+        # keeps its entry as "config-files".
+        dpkg-query -W -f='${db:Status-Status}\n' "$package" 2>/dev/null | grep -qx installed ||
+            missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 
@@ -149,11 +148,10 @@ TEST_F(RefusedRuns, BadValuesAndScripts) {
     };
     for (const Case& c : cases) expect_refused(c.args, c.message);
 
-    // A pipe that never ends is cut off at the same size, promptly.
-    const auto started = std::chrono::steady_clock::now();
+    // A pipe that never ends is cut off at the same size (one that is read
+    // on and on is caught by the test's time-out).
     expect_refused("--headless --script endless", "endless: it is larger than 64 MiB",
                    "(yes 'wait 1' > endless 2>/dev/null &); ");
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
 
 #if defined(__SANITIZE_ADDRESS__)

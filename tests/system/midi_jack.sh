@@ -13,11 +13,18 @@
 # flashcards-midi.so); a program started before the JACK server finds the
 # server's ports once it is there, and takes a played answer.
 #
+# It runs in a world of its own (tests/system/own_world.sh): its JACK server
+# registers in a /dev/shm of its own, its display and processes are its own,
+# and nothing a run leaves behind reaches the next. A played note that brings
+# nothing is a fault, unless the JACK server logged a missed cycle meanwhile
+# (its dummy driver on a busy machine): then it is played again, saying so.
+#
 #   tests/system/midi_jack.sh FLASHCARDS MIDI_KEYS
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 source "$root/tools/ensure_packages.sh"
-ensure_packages jackd2 xvfb xdotool jq
+ensure_packages jackd2 xvfb xdotool jq imagemagick iproute2 util-linux
+[ "${FLASHCARDS_OWN_WORLD:-}" = 1 ] || exec "$root/tests/system/own_world.sh" "$0" "$@"
 
 program="$(realpath "${1:?the program}")"
 keys_tool="$(realpath "${2:?the midi_keys tool}")"
@@ -27,36 +34,29 @@ jackd_pid=""
 xvfb_pid=""
 program_pid=""
 keys_pid=""
+source "$root/tests/system/end_process.sh"
 finish() {
-    local pids=()
-    for pid in "$keys_pid" "$program_pid" "$jackd_pid" "$xvfb_pid"; do
-        [ -n "$pid" ] && pids+=("$pid") && kill "$pid" 2>/dev/null || true
-    done
-    # What does not end on its own within 5 s is ended.
-    for _ in $(seq 50); do
-        local alive=0
-        for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
-        [ "$alive" -eq 0 ] && break
-        sleep 0.1
-    done
-    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    [ -z "$keys_pid" ] || { exec 4>&- && end_process "$keys_pid" midi_keys TERM; }
+    [ -z "$program_pid" ] || end_process "$program_pid" "the program" TERM
+    [ -z "$jackd_pid" ] || end_process "$jackd_pid" "the JACK server" TERM
+    [ -z "$xvfb_pid" ] || end_process "$xvfb_pid" Xvfb TERM
     rm -rf "$work"
-    # What the server and its clients leave in the shared memory folder.
-    rm -f /dev/shm/jack_sem.*"$JACK_DEFAULT_SERVER"* /dev/shm/jack_"$JACK_DEFAULT_SERVER"_* || true
 }
 trap finish EXIT
 fail() {
-    echo "midi_jack: $*" >&2
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 20 "$log" >&2; }
+    echo "midi_jack: FAILED: $*" >&2
+    local log
+    for log in program jackd keys xvfb; do
+        [ -s "$work/$log.log" ] && { echo "--- $log.log" >&2; tail -n 40 "$work/$log.log" >&2; }
     done
+    [ -s "$trace" ] && { echo "--- the trace's last lines" >&2; tail -n 30 "$trace" >&2; }
     exit 1
 }
+trace="$work/trace.jsonl"
 
-# A server of our own name, so that tests running side by side never meet;
-# nothing here may start a server by itself.
-export JACK_DEFAULT_SERVER="flashcards-midi-test-$$"
+# A server of its own (in a /dev/shm of its own); nothing here may start a
+# server by itself.
+export JACK_DEFAULT_SERVER=flashcards-midi-test
 export JACK_NO_START_SERVER=1
 export SDL_AUDIODRIVER=dummy
 # No PipeWire of this machine's session either (it may serve JACK clients).
@@ -68,22 +68,28 @@ export XDG_RUNTIME_DIR="$work/runtime"
 server_up() { timeout 5 jack_lsp >/dev/null 2>&1; }
 
 start_jackd() {
-    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 \
-        >"$work/jackd.log" 2>&1 &
+    # Each line of its log with the time it was written.
+    stdbuf -oL -eL jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 \
+        > >(while IFS= read -r line; do echo "$EPOCHREALTIME $line"; done >>"$work/jackd.log") 2>&1 &
     jackd_pid=$!
-    for _ in $(seq 100); do server_up && return 0; sleep 0.1; done
+    for _ in $(seq 100); do
+        server_up && return 0
+        kill -0 "$jackd_pid" 2>/dev/null || fail "the JACK server ended as it started"
+        sleep 0.1
+    done
     fail "the JACK server did not start"
 }
 stop_jackd() {
-    kill "$jackd_pid"
-    wait "$jackd_pid" 2>/dev/null || true
+    end_process "$jackd_pid" "the JACK server" TERM
     jackd_pid=""
     for _ in $(seq 50); do server_up || return 0; sleep 0.1; done
     fail "the JACK server did not stop"
 }
 
 # --- the virtual display ---
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# No reset when its last client leaves: a client connecting during one is
+# refused.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
@@ -92,9 +98,10 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 # --- the keyboard: midi_keys, fed through a pipe ---
 port="test keys"
 start_keys() {
+    [ -z "$keys_pid" ] || fail "midi_keys started while one is running"
     rm -f "$work/keys.in"
     mkfifo "$work/keys.in"
-    "$keys_tool" "$port" <"$work/keys.in" >"$work/keys.out" 2>"$work/keys.log" &
+    "$keys_tool" "$port" <"$work/keys.in" >"$work/keys.out" 2>>"$work/keys.log" &
     keys_pid=$!
     exec 4>"$work/keys.in"
     for _ in $(seq 100); do grep -q '^ready' "$work/keys.out" 2>/dev/null && return 0; sleep 0.05; done
@@ -103,15 +110,22 @@ start_keys() {
 stop_keys() {
     echo quit >&4
     exec 4>&-
-    wait "$keys_pid" || fail "midi_keys failed"
+    end_process "$keys_pid" midi_keys
     keys_pid=""
+    [ "$ended_status" -eq 0 ] || fail "midi_keys ended with status $ended_status"
 }
+sent_from=0  # when the last command was given, and when it was sent
+sent_at=0
 play() {  # one command to midi_keys, and wait until it is sent
     local before
     before="$(grep -c '^ok' "$work/keys.out" || true)"
+    sent_from=$EPOCHREALTIME
     echo "$*" >&4
     for _ in $(seq 200); do
-        [ "$(grep -c '^ok' "$work/keys.out" || true)" -gt "$before" ] && return 0
+        if [ "$(grep -c '^ok' "$work/keys.out" || true)" -gt "$before" ]; then
+            sent_at=$EPOCHREALTIME
+            return 0
+        fi
         sleep 0.01
     done
     fail "midi_keys did not send: $*"
@@ -124,14 +138,14 @@ wait_listened_to() {
 }
 
 # --- the program ---
-trace="$work/trace.jsonl"
+window=""
 start_program() {  # seed, then more words
     local seed=$1
     shift
     : >"$trace"
     "$program" --seed "$seed" --trace "$trace" "$@" T600 >"$work/program.log" 2>&1 &
     program_pid=$!
-    local window=""
+    window=""
     for _ in $(seq 300); do
         window="$(timeout 5 xdotool search --name "VORELLA'S MUSIC FLASHCARDS" 2>/dev/null | head -n 1 || true)"
         [ -n "$window" ] && break
@@ -140,12 +154,11 @@ start_program() {  # seed, then more words
     done
     if [ -z "$window" ]; then
         if kill -0 "$program_pid" 2>/dev/null; then
-            fail "the program opened no window in 30 s ($(grep State /proc/"$program_pid"/status)); its trace: $(cat "$trace")"
+            fail "the program opened no window in 30 s ($(grep State /proc/"$program_pid"/status))"
         fi
-        local status=0
-        wait "$program_pid" || status=$?
+        end_process "$program_pid" "the program"
         program_pid=""
-        fail "the program ended with status $status before its window was seen; its trace: $(cat "$trace")"
+        fail "the program ended with status $ended_status before its window was seen"
     fi
     # Without a window manager the keys go to the window under the pointer.
     eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -153,24 +166,71 @@ start_program() {  # seed, then more words
     wait_event screen 1
 }
 stop_program() {
-    kill -TERM "$program_pid"  # as when the window is closed
-    local status=0
-    wait "$program_pid" || status=$?
+    end_process "$program_pid" "the program" TERM  # as when the window is closed
     program_pid=""
-    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    [ "$ended_status" -eq 0 ] || fail "the program ended with status $ended_status"
     [ "$(jq -r .event "$trace" | tail -n 1)" = end ] || fail "the trace has no end"
 }
 
 count() { jq -c "select(.event == \"$1\")" "$trace" | wc -l; }
-wait_event() {  # event, count: wait until the trace holds that many
-    for _ in $(seq 300); do
+await_event() {  # event, count: whether the trace holds that many within 10 s
+    local until=$((SECONDS + 10))
+    while [ "$SECONDS" -le "$until" ]; do
         [ "$(count "$1")" -ge "$2" ] && return 0
         sleep 0.02
     done
-    fail "no $1 event number $2 in the trace"
+    return 1
 }
+wait_event() { await_event "$@" || fail "no $1 event number $2 in the trace"; }
 last() { jq -c "select(.event == \"$1\")" "$trace" | tail -n 1; }
 key() { xdotool key "$@"; }
+
+# The JACK server's log lines about cycles it missed while the last command
+# to midi_keys was on its way: from when it was given until half a second
+# (some 20 cycles) after it was sent.
+missed_cycles() {
+    awk -v from="${sent_from/,/.}" -v to="${sent_at/,/.}" \
+        '$1 >= from && $1 <= to + 0.5 && /Process error|XRun|xrun/' "$work/jackd.log" | head -n 3
+}
+# Plays a note that must bring the event number COUNT. A note lost where the
+# JACK server missed a cycle is played again (a player would too); a note
+# lost otherwise is a fault of the program.
+play_for() {  # note, event, count
+    local missed
+    for _ in 1 2 3; do
+        play note "$1"
+        await_event "$2" "$3" && return 0
+        missed="$(missed_cycles)"
+        [ -n "$missed" ] ||
+            fail "note $1 brought no $2 event number $3, and the JACK server missed no cycle while it was on its way"
+        echo "midi_jack: note $1 was lost in a cycle the JACK server missed; played again:" >&2
+        echo "$missed" | sed 's/^/  jackd: /' >&2
+    done
+    fail "note $1 was lost three times in cycles the JACK server missed"
+}
+
+# The window's colour (RRGGBB) at a pixel of the card's picture (320 x 200),
+# which is the largest 4:3 rectangle in the middle of the window.
+colour_at() {  # x, y
+    local vw=$WIDTH vh=$((WIDTH * 3 / 4))
+    if [ "$vh" -gt "$HEIGHT" ]; then
+        vh=$HEIGHT
+        vw=$((HEIGHT * 4 / 3))
+    fi
+    local px=$(((WIDTH - vw) / 2 + (2 * $1 + 1) * vw / 640))
+    local py=$(((HEIGHT - vh) / 2 + (2 * $2 + 1) * vh / 400))
+    import -window "$window" -crop "1x1+$px+$py" -depth 8 txt:- | grep -o -m 1 '#[0-9A-Fa-f]\{6\}'
+}
+# Waits until the answer is revealed, its panels framed in light cyan: a
+# note played during the face is dropped, as it should be.
+wait_revealed() {
+    local until=$((SECONDS + 10))
+    while [ "$SECONDS" -le "$until" ]; do
+        [ "$(colour_at 128 177)" = "#55FFFF" ] && [ "$(colour_at 150 197)" = "#55FFFF" ] && return 0
+        sleep 0.05
+    done
+    fail "no answer revealed (at 128,177 the window shows $(colour_at 128 177))"
+}
 
 # The note that names a card's answer (around middle C), and a wrong one:
 # the natural for a sharp, else a semitone up.
@@ -197,8 +257,7 @@ answer() {  # card json, note, right (true/false)
     local card=$1 note=$2 right=$3 judged
     local before
     before="$(count judge)"
-    play note "$note"
-    wait_event judge $((before + 1))
+    play_for "$note" judge $((before + 1))
     judged="$(last judge)"
     jq -e --argjson n "$note" --argjson r "$right" \
         '.right == $r and .by == "midi" and .midi == $n' <<<"$judged" >/dev/null ||
@@ -213,9 +272,8 @@ played $note, judged $(jq -r 'if .right then "right" else "wrong" end + " as " +
 next_card() {
     local cards
     cards="$(count card)"
-    sleep 0.5  # the face is over; the answer shows
-    play note 72
-    wait_event card $((cards + 1))
+    wait_revealed
+    play_for 72 card $((cards + 1))
 }
 
 # Every category answered right and wrong, card after card.
@@ -280,8 +338,16 @@ wait_event card 1
 answer_cards "$cards" sharp_key flat_key e_sharp c_flat
 
 # The port goes away and comes back.
+# The program has seen it go once it has closed its input port for it (it
+# looks about once a second).
+program_ports() { timeout 5 jack_lsp 2>/dev/null | grep -v -e '^midi_keys:' -e '^system:' || true; }
+[ -n "$(program_ports)" ] || fail "the program has no JACK port of its own"
 stop_keys
-sleep 1.5
+for _ in $(seq 100); do
+    [ -z "$(program_ports)" ] && break
+    sleep 0.1
+done
+[ -z "$(program_ports)" ] || fail "the program did not see the port go away: $(program_ports)"
 start_keys
 wait_listened_to "a port that came back"
 
@@ -302,13 +368,24 @@ judged="$(count judge)"
 for message in "80 3C 00" "90 3C 00" "B0 07 64" "3C 64" "F0 7E 7F 06 01 F7" "F8" "FE" "C0 05" "E0 00 40"; do
     play raw $message
 done
-sleep 0.5
-[ "$(count judge)" -eq "$judged" ] || fail "a message that is no note-on answered: $(last judge)"
+# The burst's first note (36) is the first to answer: a message above that
+# answered would have come first.
 play burst 3000
 wait_event judge $((judged + 1))
-sleep 1
-[ "$(count judge)" -eq $((judged + 1)) ] || fail "a burst answered more than once"
-next_card  # the program still takes a note after the burst
+first="$(last judge | jq .midi)"
+if [ "$first" != 36 ]; then
+    missed="$(missed_cycles)"
+    [ -n "$missed" ] && [ "$first" != 60 ] ||
+        fail "not the burst's first note answered but: $(last judge)"
+    echo "midi_jack: the burst's first notes were lost in a cycle the JACK server missed; note $first answered" >&2
+fi
+# The rest of the burst answers nothing: the next card is the note's, and
+# it takes an answer, judged as the first after the burst's.
+next_card
+[ "$(count judge)" -eq $((judged + 1)) ] || fail "a burst answered more than once: $(last judge)"
+card="$(last card)"
+answer "$card" "$(right_note "$card")" true
+[ "$(count judge)" -eq $((judged + 2)) ] || fail "a burst answered more than once: $(last judge)"
 stop_program
 echo "midi_jack: answers by MIDI judged as they should be"
 
@@ -321,6 +398,7 @@ status=0
 echo "midi_jack: --midi with no such port: $(cat "$work/none.err")"
 
 # --- a part of the port's name chooses it ---
+stop_keys
 start_keys
 start_program "$seed" --midi "TEST KEY"
 wait_listened_to "--midi TEST KEY"
@@ -338,7 +416,9 @@ midi_libraries() {
 start_program 1
 key Return
 wait_event card 1
-sleep 1.5  # the program has looked again for a MIDI system
+# Watched for longer than the program takes to look for a MIDI system
+# again: nothing to wait for, as nothing may happen.
+sleep 1.5
 loaded="$(midi_libraries)"
 [ -z "$loaded" ] || fail "with no MIDI system the program loaded: $loaded"
 stop_program

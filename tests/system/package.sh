@@ -9,6 +9,13 @@
 # its MIDI support, man finds its page, and dpkg -r leaves nothing behind. A
 # `cmake --install` and the README's uninstall are tried too.
 #
+# The package is installed into a root of its own under WORK_DIR (dpkg
+# --root), whose database starts as a copy of this machine's, so that its
+# dependencies and its files are checked against what is installed here while
+# nothing of this machine is changed: a run killed halfway leaves nothing
+# that reaches the next, which starts by removing WORK_DIR. The test runs in
+# a world of its own (tests/system/own_world.sh).
+#
 #   tests/system/package.sh WORK_DIR
 #
 # Needs root, or sudo without a password, for dpkg and apt-get.
@@ -28,7 +35,10 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo -n true 2>/dev/null || fail "needs root or sudo without a password (dpkg -i, dpkg -r)"
     as_root=(sudo -n)
 fi
-ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_TEST_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_TEST_PACKAGES[@]}" iproute2 util-linux
+if [ "${FLASHCARDS_OWN_WORLD:-}" != 1 ]; then
+    exec "${as_root[@]}" "$source_dir/tests/system/own_world.sh" --keep-tmp "$0" "$@"
+fi
 project_version="$(sed -n 's/^project(flashcards VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")"
 [ -n "$project_version" ] || fail "no version in CMakeLists.txt"
 jobs="$(build_jobs)"
@@ -116,43 +126,36 @@ finds_midi_support() {
     esac
 }
 
-# Other builds of this machine may run this test at the same time: one at a
-# time installs.
-exec 9>"${TMPDIR:-/tmp}/flashcards-package-test.lock"
-flock 9
-if dpkg-query -W -f='${Status}' flashcards 2>/dev/null | grep -q ' installed$'; then
-    fail "a flashcards package is installed already; remove it (dpkg -r flashcards) first"
-fi
-
-echo "== dpkg -i, the installed program, dpkg -r"
+echo "== dpkg -i, the installed program, dpkg -r (in a root of its own)"
+root="$work/dpkg-root"
+admin="$root/var/lib/dpkg"
+mkdir -p "$admin/info" "$admin/updates"
+# This machine's packages and their files, without their maintainer scripts
+# and triggers (which would run inside the root).
+cp /var/lib/dpkg/status "$admin/status"
+cp /var/lib/dpkg/info/*.list "$admin/info/"
+in_root=(dpkg --root="$root")
 mapfile -t paths < <(dpkg-deb -c "$deb" | awk '{print substr($6, 2)}' | sed 's|/$||' | grep -v '^$')
-present_before=()
-for path in "${paths[@]}"; do
-    [ -e "$path" ] && present_before+=("$path")
-done
-removed=false
-remove_package() {
-    $removed || "${as_root[@]}" dpkg -r flashcards >/dev/null || true
-    removed=true
-}
-trap remove_package EXIT
 # A minimal image may leave manual pages out of every package; not this one's.
-"${as_root[@]}" dpkg --path-include='/usr/share/man/man6/flashcards.6.gz' -i "$deb"
-program="$(dpkg -L flashcards | grep '/bin/flashcards$')" || fail "dpkg -L names no program"
+"${as_root[@]}" "${in_root[@]}" --path-include='/usr/share/man/man6/flashcards.6.gz' -i "$deb"
+status="$(dpkg-query --root="$root" -W -f='${db:Status-Status}' flashcards)"
+[ "$status" = installed ] || fail "dpkg -i leaves the package as: $status"
+program="$(dpkg-query --root="$root" -L flashcards | grep '/bin/flashcards$')" ||
+    fail "dpkg -L names no program"
+program="$root$program"
 version="$("$program" --version | head -n 1)"
 [ "$version" = "flashcards $project_version" ] || fail "$program --version says '$version'"
 finds_midi_support "$program"
-page="$(man -w 6 flashcards)" || fail "man -w 6 flashcards finds no page"
-[ "$page" = /usr/share/man/man6/flashcards.6.gz ] || fail "man -w 6 flashcards gives $page"
-"${as_root[@]}" dpkg -r flashcards
-removed=true
-if dpkg-query -W -f='${Status}' flashcards 2>/dev/null | grep -qv 'not-installed'; then
-    fail "dpkg -r leaves the package as: $(dpkg-query -W -f='${Status}' flashcards)"
-fi
+page="$(man -M "$root/usr/share/man" -w 6 flashcards)" || fail "man -w 6 flashcards finds no page"
+[ "$page" = "$root/usr/share/man/man6/flashcards.6.gz" ] || fail "man -w 6 flashcards gives $page"
+"${as_root[@]}" "${in_root[@]}" -r flashcards
+status="$(dpkg-query --root="$root" -W -f='${db:Status-Status}' flashcards 2>/dev/null || true)"
+[ -z "$status" ] || [ "$status" = not-installed ] || fail "dpkg -r leaves the package as: $status"
+# What is left is a folder another package has too.
 for path in "${paths[@]}"; do
-    was_there=false
-    for before in "${present_before[@]}"; do [ "$before" = "$path" ] && was_there=true; done
-    if ! $was_there && [ -e "$path" ]; then fail "dpkg -r left $path behind"; fi
+    if [ -e "$root$path" ] && ! { [ -d "$root$path" ] && dpkg-query --root="$root" -S "$path" >/dev/null 2>&1; }; then
+        fail "dpkg -r left $path behind"
+    fi
 done
 
 echo "== cmake --install and the README's uninstall"

@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""The window's sound as it leaves the program, recorded through a PulseAudio
-null sink (a user-level daemon started here, also as root): a held middle
-button's beeps on a card, then a staff tone in play mode, then another once
-the sound device has been closed for silence and opened again. Inside each
-run of sound there must be no silent hole longer than 1 ms.
+"""The window's sound: a held middle button's beeps on a card, then a staff
+tone in play mode, then another once the sound device has been closed for
+silence and opened again. The sound is judged as the program made it: SDL's
+disk driver writes exactly what the program's sound callback filled, into a
+pipe read here, one stream for each time the device is open; inside each run
+of sound there must be no silent hole longer than 1 ms. A second run plays
+the beeps through a PulseAudio null sink (a user-level daemon started here,
+also as root), recorded from its monitor, to show that the sound arrives
+there; what the machine's load does to that recording is not judged.
 
     sound_test.py PROGRAM
 """
@@ -12,7 +16,9 @@ import os
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import traceback
 
 from desktop import Desktop, trace_events, window_pixel, x
 
@@ -23,7 +29,7 @@ desktop = Desktop("sound test", WORK)
 fail, start = desktop.fail, desktop.start
 
 
-def wait_for(what, test, seconds=15.0):
+def wait_for(what, test, seconds=30.0):
     return desktop.wait_for(what, test, seconds, step=0.02)
 
 
@@ -56,31 +62,66 @@ def holes_and_runs(samples):
     return runs, holes
 
 
-try:
-    # The sound server: a null sink whose monitor is recorded.
-    env = dict(os.environ, XDG_RUNTIME_DIR=WORK, HOME=WORK)
-    socket = os.path.join(WORK, "native")
-    start(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-           "--log-target=stderr", "--log-level=error",
-           f"--load=module-null-sink sink_name=rec rate={RATE}",
-           f"--load=module-native-protocol-unix socket={socket} auth-anonymous=1"], env=env,
-          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    env["PULSE_SERVER"] = "unix:" + socket
-    wait_for("the sound server", lambda: subprocess.run(
-        ["pactl", "list", "short", "sinks"], env=env, capture_output=True, text=True).stdout)
+def loud_seconds(path):
+    """How long the recording in path sounds, in seconds."""
+    samples = array.array("h")
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except FileNotFoundError:
+        return 0.0
+    samples.frombytes(data[:len(data) // 2 * 2])
+    return sum(1 for s in samples if not -200 < s < 200) / RATE
 
-    env["DISPLAY"] = desktop.start_display(window_manager=False)
 
-    raw = os.path.join(WORK, "sound.raw")
-    recorder = start(["parec", "-d", "rec.monitor", "--rate", str(RATE), "--channels", "1",
-                      "--format", "s16le", "--raw", "--latency-msec", "20", raw], env=env)
+class DeviceStreams:
+    """What the program's sound device was given, one stream of bytes for
+    each time it was open: SDL's disk driver opens the pipe when the device
+    opens and closes it when the device closes."""
 
-    trace = os.path.join(WORK, "trace.jsonl")
-    env["SDL_AUDIODRIVER"] = "pulseaudio"
-    env["PULSE_SINK"] = "rec"
+    def __init__(self, path):
+        self.path = path
+        os.mkfifo(path)
+        self.streams = []  # the streams whose device has closed
+        self.stopping = False
+        self.lock = threading.Lock()
+        self.thread = threading.Thread(target=self.read, daemon=True)
+        self.thread.start()
+
+    def read(self):
+        while not self.stopping:
+            with open(self.path, "rb") as f:  # waits for the device to open
+                data = f.read()  # until it closes
+            if data or not self.stopping:
+                with self.lock:
+                    self.streams.append(data)
+
+    def closed(self):
+        with self.lock:
+            return len(self.streams)
+
+    def stop(self):
+        """Ends the reader, which waits for the next opening."""
+        self.stopping = True
+        for _ in range(100):
+            try:
+                os.close(os.open(self.path, os.O_WRONLY | os.O_NONBLOCK))
+            except OSError:
+                pass  # no reader waiting (yet)
+            self.thread.join(timeout=0.1)
+            if not self.thread.is_alive():
+                return
+        if self.thread.is_alive():
+            fail("the reader of the sound device's pipe did not end")
+
+
+def run_program(name, env):
+    """The program on a card, with the pointer in its window."""
+    trace = os.path.join(WORK, name + ".jsonl")
+    desktop.show_on_failure(name + " trace", trace)
     x("xdotool", "mousemove", "640", "512")
-    program = start([PROGRAM, "--seed", "2", "--trace", trace, "T300"], env=env,
-                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    program = start([PROGRAM, "--seed", "2", "--trace", trace, "T300"], env=env, log=name,
+                    stdout=subprocess.DEVNULL)
 
     def events():
         return trace_events(trace)
@@ -92,48 +133,109 @@ try:
         ["xdotool", "search", "--name", "VORELLA'S MUSIC FLASHCARDS"],
         capture_output=True, text=True).stdout.split())[0]
     seen(lambda e: e["event"] == "screen", "the opening screen")
-    x("xdotool", "windowfocus", window)
-    time.sleep(0.3)
+    x("xdotool", "windowfocus", "--sync", window)
     x("xdotool", "key", "Return")
     seen(lambda e: e["event"] == "card", "a card")
-    time.sleep(0.5)
+    return program, window, events, seen
 
-    def at(ux, uy):
-        return map(str, window_pixel(window, ux, uy, 200))
 
-    # A held middle button: beep after beep.
-    x("xdotool", "mousemove", "--window", window, *at(400, 60))
+def at(window, ux, uy):
+    return map(str, window_pixel(window, ux, uy, 200))
+
+
+def hold_middle_button(window, seconds):
+    """Beep after beep, as long as the button is held."""
+    x("xdotool", "mousemove", "--sync", "--window", window, *at(window, 400, 60))
     x("xdotool", "mousedown", "2")
-    time.sleep(1.5)
+    time.sleep(seconds)
     x("xdotool", "mouseup", "2")
-    time.sleep(1.5)  # the sound device closes after a second of silence
-    # Play mode, and a click on the staff: its tone.
-    x("xdotool", "mousemove", "--window", window, *at(204, 187))
+
+
+def end_program(program, log):
+    status = desktop.end(program)
+    with open(os.path.join(WORK, log + ".log"), errors="replace") as f:
+        err = f.read()
+    if status != 0:
+        fail(f"the program ended with status {status}")
+    return err
+
+
+try:
+    env = dict(os.environ, XDG_RUNTIME_DIR=WORK, HOME=WORK)
+    env["DISPLAY"] = desktop.start_display(window_manager=False)
+
+    # --- the sound as the program made it ---
+    device = DeviceStreams(os.path.join(WORK, "device.raw"))
+    program, window, events, seen = run_program(
+        "disk", dict(env, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=device.path))
+
+    def device_closed(after, what):
+        wait_for(what + ", then the sound device closed for silence",
+                 lambda: device.closed() > after)
+
+    hold_middle_button(window, 1.5)
+    device_closed(0, "the beeps")
+    # Play mode (its pointer shows it), and a click on the staff: its tone;
+    # twice, the device closing for silence after each.
+    x("xdotool", "mousemove", "--sync", "--window", window, *at(window, 204, 187))
     x("xdotool", "click", "1")
-    time.sleep(0.5)
-    for _ in range(2):
-        x("xdotool", "mousemove", "--window", window, *at(400, 60))
-        time.sleep(0.2)
+    seen(lambda e: e["event"] == "pointer" and e["shape"] == "play", "play mode")
+    for n in range(2):
+        tones = len([e for e in events() if e["event"] == "tone"])
+        opened = device.closed()
+        x("xdotool", "mousemove", "--sync", "--window", window, *at(window, 400, 60))
         x("xdotool", "click", "1")
-        time.sleep(2.0)  # long enough for the device to close again
+        wait_for("the staff tone", lambda: len([e for e in events() if e["event"] == "tone"]) > tones)
+        device_closed(opened, "the staff tone")
     tones = [e for e in events() if e["event"] == "tone"]
-    program.terminate()
-    program.wait(timeout=10)
-    time.sleep(0.3)
-    recorder.terminate()
-    recorder.wait(timeout=5)
+    err = end_program(program, "disk")
+    device.stop()
+    if err:
+        fail(f"the program wrote to standard error: {err!r}")
+    if len(device.streams) < 3:
+        fail(f"the sound device was opened {len(device.streams)} times, not 3")
 
     samples = array.array("h")
-    with open(raw, "rb") as f:
-        samples.frombytes(f.read())
+    for stream in device.streams:
+        part = array.array("h")
+        part.frombytes(stream[:len(stream) // 2 * 2])
+        samples.extend(part)
     runs, holes = holes_and_runs(samples)
     if len(tones) < 4:
         fail(f"the program sounded too few tones: {tones}")
     if len(runs) < 3:
-        fail(f"expected the beeps and two staff tones, recorded {len(runs)} runs of sound")
+        fail(f"expected the beeps and two staff tones, the program made {len(runs)} runs of sound")
     if holes:
         where = ", ".join(f"{h[1] * 1000 / RATE:.1f} ms at {h[0] / RATE:.3f} s" for h in holes)
-        fail("silent holes inside the sound: " + where + "; runs: " + ", ".join(f"{a / RATE:.3f}-{b / RATE:.3f}" for a, b in runs))
-    print("sound test: passed (" + ", ".join(f"{(b - a) / RATE:.2f} s" for a, b in runs) + ")")
+        fail("silent holes inside the sound: " + where + "; runs: " +
+             ", ".join(f"{a / RATE:.3f}-{b / RATE:.3f}" for a, b in runs))
+    made = ", ".join(f"{(b - a) / RATE:.2f} s" for a, b in runs)
+
+    # --- the sound arriving at a sound server ---
+    socket = os.path.join(WORK, "native")
+    start(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+           "--log-target=stderr", "--log-level=error",
+           f"--load=module-null-sink sink_name=rec rate={RATE}",
+           f"--load=module-native-protocol-unix socket={socket} auth-anonymous=1"], env=env,
+          log="pulseaudio")
+    env["PULSE_SERVER"] = "unix:" + socket
+    wait_for("the sound server", lambda: subprocess.run(
+        ["pactl", "list", "short", "sinks"], env=env, capture_output=True, text=True).stdout)
+    raw = os.path.join(WORK, "sound.raw")
+    recorder = start(["parec", "-d", "rec.monitor", "--rate", str(RATE), "--channels", "1",
+                      "--format", "s16le", "--raw", "--latency-msec", "20", raw], env=env,
+                     log="parec")
+    program, window, events, seen = run_program(
+        "pulseaudio", dict(env, SDL_AUDIODRIVER="pulseaudio", PULSE_SINK="rec"))
+    hold_middle_button(window, 1.0)
+    wait_for("the beeps recorded", lambda: loud_seconds(raw) >= 0.3)
+    err = end_program(program, "pulseaudio")
+    desktop.end(recorder)
+    if err:
+        fail(f"the program wrote to standard error: {err!r}")
+    print(f"sound test: passed (made {made}; {loud_seconds(raw):.2f} s of sound recorded "
+          "through PulseAudio)")
+except Exception:
+    fail(traceback.format_exc())
 finally:
     desktop.close()

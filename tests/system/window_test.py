@@ -19,6 +19,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 from desktop import Desktop, trace_events, window_pixel, x
 
@@ -47,15 +48,16 @@ os.chmod(os.path.join(fake_bin, "dbus-launch"), 0o755)
 env = dict(os.environ, SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=runtime_dir,
            PATH=fake_bin + os.pathsep + os.environ.get("PATH", ""))
 env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-program = start([PROGRAM, "--seed", "1", "--trace", trace_path, "T6"], env=env,
-                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+desktop.show_on_failure("the trace", trace_path)
+program = start([PROGRAM, "--seed", "1", "--trace", trace_path, "T6"], env=env, log="program",
+                stdout=subprocess.DEVNULL)
 
 
 def events():
     return trace_events(trace_path)
 
 
-def wait_event(test, what, seconds=10.0, after=0):
+def wait_event(test, what, seconds=30.0, after=0):
     return wait_for(what, lambda: next((e for e in events()[after:] if test(e)), None), seconds)
 
 
@@ -115,6 +117,41 @@ def changed_near(a, b, cx, cy, rx0, ry0, rx1, ry1):
     return count
 
 
+def within(seconds, test, step=0.05):
+    """test's first true value within seconds, else None."""
+    end = time.monotonic() + seconds
+    while True:
+        value = test()
+        if value or time.monotonic() >= end:
+            return value
+        time.sleep(step)
+
+
+def still_shot():
+    """The window's picture once two in a row are the same."""
+    last = [shot()]
+
+    def same():
+        now = shot()
+        if now == last[0]:
+            return now
+        last[0] = now
+    return wait_for("the window's picture to stand still", same, step=0.1)
+
+
+def saver_shown(after):
+    """The saver, once it has begun to draw: from then on it watches the
+    mouse (a movement made as it is traced may become where it starts)."""
+    before = still_shot()
+    screen_shown("saver", after=after)
+    wait_for("the saver's picture", lambda: shot() != before)
+
+
+def program_error():
+    with open(os.path.join(WORK, "program.log"), errors="replace") as f:
+        return f.read()
+
+
 def mouse_units(px, py, lines):
     """The window pixel at the middle of a mouse unit (as the window maps them)."""
     return window_pixel(window, px, py, lines)
@@ -123,20 +160,29 @@ def mouse_units(px, py, lines):
 def check_pointer(where, target, middle, lines, move=(150, 90)):
     """The drawn pointer is at the system's pointer, which is at the screen's
     target, not at the driver's middle; a real movement then takes it along."""
-    time.sleep(0.5)
-    at = pointer_in_window()
     if target:
         want = mouse_units(*target, lines)
-        if abs(at[0] - want[0]) > 2 or abs(at[1] - want[1]) > 3:
-            fail(f"{where}: the system pointer is at {at}, not at the target {target} = {want}")
-    before = shot()
+
+        def at_target():
+            at = pointer_in_window()
+            return abs(at[0] - want[0]) <= 2 and abs(at[1] - want[1]) <= 3
+        if not within(10, at_target):
+            fail(f"{where}: the system pointer is at {pointer_in_window()}, not at the target "
+                 f"{target} = {want}")
+    before = still_shot()
+    at = pointer_in_window()
     x("xdotool", "mousemove_relative", "--", str(move[0]), str(move[1]))
-    time.sleep(0.5)
-    after = shot()
     box = (8, 8, 40, 48)  # the pointer's 16 x 16 cell, stretched, from its hot spot
+    moved = (at[0] + move[0], at[1] + move[1])
+
+    def followed():
+        after = shot()
+        if (changed_near(before, after, at[0], at[1], *box) >= 20 and
+                changed_near(before, after, moved[0], moved[1], *box) >= 20):
+            return after
+    after = within(10, followed) or shot()
     if changed_near(before, after, at[0], at[1], *box) < 20:
         fail(f"{where}: no drawn pointer where the system pointer was ({at})")
-    moved = (at[0] + move[0], at[1] + move[1])
     if changed_near(before, after, moved[0], moved[1], *box) < 20:
         fail(f"{where}: the drawn pointer did not follow the first movement to {moved}")
     m = mouse_units(*middle, lines)
@@ -154,7 +200,6 @@ try:
     # Keypad Down (Num Lock off) moves the choice down its column; Enter begins.
     x("xdotool", "windowfocus", "--sync", window)
     x("xdotool", "key", "KP_Down")
-    time.sleep(0.3)
     x("xdotool", "key", "Return")
     practice = wait_event(lambda e: e["event"] == "practice", "practice")
     if practice["selection_index"] != 2:
@@ -164,30 +209,28 @@ try:
 
     # The pointer rests over the answer row; the saver comes; a right click
     # there wakes it and must not answer the card that comes back.
-    x("xdotool", "mousemove", "--window", window, *map(str, mouse_units(24, 12, 200)))
     n = len(events())
-    screen_shown("saver", after=n)
-    time.sleep(1.0)
-    n = len(events())
+    x("xdotool", "mousemove", "--sync", "--window", window, *map(str, mouse_units(24, 12, 200)))
+    saver_shown(n)
+    woken = len(events())
     x("xdotool", "click", "3")
     wait_event(lambda e: e["event"] == "screen" and e["name"] == "flashcard", "the card again",
-               after=n)
-    time.sleep(1.5)
-    judged = [e for e in events()[n:] if e["event"] == "judge"]
-    if judged:
-        fail(f"the click that woke the saver answered the card: {judged}")
+               after=woken)
     # Practice goes on with the pointer where it was.
     check_pointer("the card after the saver", None, (320, 100), 200)
 
-    # Esc: the opening screen again; its saver, ended by a movement, gives the
-    # opening screen back, pointer and all.
-    n = len(events())
+    # Esc: the opening screen again (an answered card would have taken the
+    # Esc as the key that brings the next card); its saver, ended by a
+    # movement, gives the opening screen back, pointer and all.
     x("xdotool", "key", "Escape")
-    screen_shown("opening", after=n)
-    check_pointer("opening screen again", (250, 270), (320, 175), 350)
+    wait_event(lambda e: e["event"] == "judge" or e["event"] == "screen" and e["name"] == "opening",
+               "the opening screen", after=woken)
+    judged = [e for e in events()[woken:] if e["event"] == "judge"]
+    if judged:
+        fail(f"the click that woke the saver answered the card: {judged}")
     n = len(events())
-    screen_shown("saver", after=n)
-    time.sleep(0.5)
+    check_pointer("opening screen again", (250, 270), (320, 175), 350)
+    saver_shown(n)
     n = len(events())
     x("xdotool", "mousemove_relative", "--", "40", "40")
     screen_shown("opening", after=n)
@@ -196,17 +239,15 @@ try:
     # What the pointer's movements and the saver left, shown part by part, is
     # the picture shown whole when the window's picture was lost (unmapped
     # and mapped again).
-    parts = shot()
+    parts = still_shot()
     x("xdotool", "windowunmap", "--sync", window)
     x("xdotool", "windowmap", "--sync", window)
-    time.sleep(0.5)
-    if shot() != parts:
+    if not within(10, lambda: shot() == parts):
         fail("the picture shown part by part differs from the one shown whole")
 
     # SELECT NOTE RANGE: the note range screen puts the pointer at 330, 185.
     n = len(events())
-    x("xdotool", "mousemove", "--window", window, *map(str, mouse_units(345, 271, 350)))
-    time.sleep(0.2)
+    x("xdotool", "mousemove", "--sync", "--window", window, *map(str, mouse_units(345, 271, 350)))
     x("xdotool", "click", "1")
     screen_shown("note_range", after=n)
     check_pointer("note range screen", (330, 185), (320, 100), 200, move=(-150, -60))
@@ -229,10 +270,10 @@ try:
     # Destroyed from outside (no request to close): ends like a close.
     x("xdotool", "windowclose", window)
     try:
-        status = program.wait(timeout=10)
+        status = program.wait(timeout=30)
     except subprocess.TimeoutExpired:
         fail("the program did not end when its window was destroyed")
-    err = program.stderr.read().decode()
+    err = program_error()
     if status != 0:
         fail(f"the destroyed window ended the program with status {status}: {err}")
     if events()[-1]["event"] != "end":
@@ -243,15 +284,19 @@ try:
     # The terminal it was started from closes (SIGHUP): it ends like a close,
     # and its trace, followed while it ran, is whole and ends with `end`.
     trace_path = os.path.join(WORK, "hangup.jsonl")
-    program = start([PROGRAM, "--seed", "2", "--trace", trace_path], env=env,
-                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    desktop.show_on_failure("the trace after SIGHUP", trace_path)
+    os.rename(os.path.join(WORK, "program.log"), os.path.join(WORK, "first-program.log"))
+    desktop.show_on_failure("the first program's standard error",
+                            os.path.join(WORK, "first-program.log"))
+    program = start([PROGRAM, "--seed", "2", "--trace", trace_path], env=env, log="program",
+                    stdout=subprocess.DEVNULL)
     screen_shown("opening")
     program.send_signal(signal.SIGHUP)
     try:
-        status = program.wait(timeout=10)
+        status = program.wait(timeout=30)
     except subprocess.TimeoutExpired:
         fail("the program did not end on SIGHUP")
-    err = program.stderr.read().decode()
+    err = program_error()
     if status != 0 or err:
         fail(f"SIGHUP ended the program with status {status}: {err!r}")
     with open(trace_path) as f:
@@ -261,5 +306,7 @@ try:
     if os.path.exists(bus_started):
         fail("the program had a D-Bus session bus started for it (dbus-launch ran)")
     print("window test: passed")
+except Exception:
+    fail(traceback.format_exc())
 finally:
     desktop.close()

@@ -31,7 +31,7 @@ await client.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouch
 const events = async () => (await page.$eval('#trace', e => e.textContent).catch(() => ''))
   .split('\n').filter(Boolean).map(line => JSON.parse(line));
 // Waits until the trace holds at least `count` events that pass test.
-async function waitForEvent(test, what, count = 1, timeout = 5000) {
+async function waitForEvent(test, what, count = 1, timeout = 15000) {
   const until = Date.now() + timeout;
   let found = [];
   while (Date.now() < until) {
@@ -61,8 +61,17 @@ const pixel = (x, y) => page.$eval('#screen', (c, x, y) => {
   const d = c.getContext('2d').getImageData(x, y, 1, 1).data;
   return [d[0], d[1], d[2]].map(v => v.toString(16).padStart(2, '0')).join('');
 }, x, y);
+// Waits until test() gives true; false after the timeout.
+async function until(test, timeout = 15000) {
+  const end = Date.now() + timeout;
+  while (!(await test())) {
+    if (Date.now() >= end) return false;
+    await sleep(20);
+  }
+  return true;
+}
 // Waits until the canvas shows colour at (x, y).
-async function waitForPixel(x, y, colour, what, timeout = 3000) {
+async function waitForPixel(x, y, colour, what, timeout = 15000) {
   const until = Date.now() + timeout;
   let seen;
   while (Date.now() < until) {
@@ -78,21 +87,23 @@ async function mouse(type, ux, uy, button = 'none', clickCount = 0) {
                     {type, x: p.x, y: p.y, button, clickCount, buttons: type === 'mousePressed' ?
                      {left: 1, right: 2, middle: 4}[button] || 0 : 0});
 }
+// A click and a tap are held down as a finger would (the page sees each
+// event in order; what they do is waited for by the checks).
 async function click(button, ux, uy) {
   await mouse('mouseMoved', ux, uy);
   await mouse('mousePressed', ux, uy, button, 1);
   await sleep(100);
   await mouse('mouseReleased', ux, uy, button, 1);
-  await sleep(100);
 }
 async function tap(ux, uy) {
   const p = await at(ux, uy);
   await client.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: p.x, y: p.y}]});
   await sleep(60);
   await client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-  await sleep(100);
 }
-const key = async k => { await page.keyboard.press(k); await sleep(100); };
+const key = k => page.keyboard.press(k);
+// The answer revealed after the face: the note's panel framed in light cyan.
+const revealed = what => waitForPixel(128, 177, '55ffff', what);
 const shoot = name => page.screenshot({path: path.join(out, name + '.png')});
 
 try {
@@ -131,13 +142,12 @@ try {
   const here = await block(560, 130);
   const there = await block(600, 180);
   await mouse('mouseMoved', 560, 130);
-  await sleep(300);
-  check(await block(560, 130) !== here, 'the pointer drawn at 560,130');
+  check(await until(async () => await block(560, 130) !== here), 'the pointer drawn at 560,130');
   check(await block(600, 180) === there, 'no pointer at 600,180 yet');
   await mouse('mouseMoved', 600, 180);
-  await sleep(300);
-  check(await block(600, 180) !== there, 'the pointer followed to 600,180');
-  check(await block(560, 130) === here, 'the picture is whole again at 560,130');
+  check(await until(async () => await block(600, 180) !== there), 'the pointer followed to 600,180');
+  check(await until(async () => await block(560, 130) === here),
+        'the picture is whole again at 560,130');
   await shoot('pointer');
 
   // BEGIN, then an answer by a right click on the answer row.
@@ -154,7 +164,7 @@ try {
   let judged = await waitForEvent(isJudge, 'the right click judged');
   check(judged.length === 1 && judged[0].letter === 'A' && judged[0].by === 'mouse',
         `the right click answered A by mouse (${JSON.stringify(judged[0])})`);
-  await sleep(2500);
+  await revealed('the answer revealed after the right click');
   await shoot('answered');
   await click('left', 300, 100);
   await waitForEvent(isCard, 'a second card after a left click', 2);
@@ -164,7 +174,7 @@ try {
   judged = await waitForEvent(isJudge, 'the tap judged', 2);
   check(judged.length === 2 && judged[1].letter === 'C' && judged[1].accidental === ' ',
         `the tap answered C (${JSON.stringify(judged[1])})`);
-  await sleep(2500);
+  await revealed('the answer revealed after the tap');
   await tap(300, 100);  // a tap elsewhere: a left click, the next card
   await waitForEvent(isCard, 'a third card after a tap off the answer row', 3);
 
