@@ -22,7 +22,9 @@ export function refuseOutsideNamespace() {
   }
 }
 
-export async function launch() {
+// A fresh profile unless one is given (a browser started again on the same
+// profile keeps its storage).
+export async function launch({userDataDir} = {}) {
   refuseOutsideNamespace();
   const args = [
     '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
@@ -32,7 +34,7 @@ export async function launch() {
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({executablePath: CHROMIUM, headless: true, args,
-                           userDataDir: fs.mkdtempSync('/tmp/flashcards-chromium-')});
+                           userDataDir: userDataDir || fs.mkdtempSync('/tmp/flashcards-chromium-')});
 }
 
 // Fails the test when the page asks for anything from another origin.
