@@ -38,17 +38,13 @@ const flashcardsRecord = (() => {
       const transaction = (await database()).transaction('answers', 'readwrite',
                                                          {durability: 'strict'});
       const answers = transaction.objectStore('answers');
-      let added = 0;
-      for (const line of lines) {
-        const request = answers.add({player, line});
-        request.onsuccess = () => { added++; };
-        request.onerror = event => {
-          if (request.error && request.error.name === 'ConstraintError') event.preventDefault();
-        };
-      }
+      // A line kept already is put over itself; the counts tell the new ones.
+      const before = answers.index('player').count(player);
+      for (const line of lines) answers.put({player, line});
+      const after = answers.index('player').count(player);
       if (transaction.commit) transaction.commit();
       await finished(transaction);
-      return added;
+      return after.result - before.result;
     },
     // The player's lines, oldest first (each line begins with its time).
     async lines(player) {
@@ -68,6 +64,26 @@ function queryParameters(search) {
     const eq = part.indexOf('=');
     return eq < 0 ? [decode(part)] : [decode(part.slice(0, eq)), decode(part.slice(eq + 1))];
   });
+}
+// The settings last given travel with the page: an installed app opens its
+// start page without a query, and takes the settings the link it was
+// installed from carried (or the panel last made).
+const REMEMBERED = 'flashcards-settings';
+function rememberSettings(search) {
+  try {
+    if (search) localStorage.setItem(REMEMBERED, search);
+    else localStorage.removeItem(REMEMBERED);
+  } catch (error) {
+    // No storage (a private window, file:// in some browsers): nothing is remembered.
+  }
+}
+if (!location.search) {
+  let remembered = null;
+  try {
+    remembered = localStorage.getItem(REMEMBERED);
+  } catch (error) {
+  }
+  if (remembered) history.replaceState(history.state, '', remembered + location.hash);
 }
 const query = queryParameters(location.search);
 const queryValue = name => {
@@ -92,6 +108,10 @@ const SETTINGS = [
 ];
 
 const player = queryValue('player') || 'default';
+// A query that makes a setting is remembered.
+const searchOf = values => new URL(linkFor(values)).search;
+const givenSearch = searchOf(Object.fromEntries(SETTINGS.map(s => [s.id, s.read()])));
+if (givenSearch) rememberSettings(givenSearch);
 
 // The storage is asked to stay (not to be cleared when the disk fills) once
 // the first answer is kept.
@@ -109,10 +129,17 @@ Module.flashcardsKeep = (name, line) => {
 };
 const programReady = new Promise(resolve => { Module.adultCallsReady = resolve; });
 
-// Offline: the site's files kept by the service worker (not from file://,
-// where browsers run none).
-if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol))
-  navigator.serviceWorker.register('sw.js').catch(error => console.warn('no service worker:', error));
+// Installs, and opens offline: the manifest, and the site's files kept by the
+// service worker; both only when served (from file:// browsers fetch no
+// manifest and run no service worker).
+if (/^https?:$/.test(location.protocol)) {
+  const manifest = document.createElement('link');
+  manifest.rel = 'manifest';
+  manifest.href = 'manifest.webmanifest';
+  document.head.appendChild(manifest);
+  if ('serviceWorker' in navigator)
+    navigator.serviceWorker.register('sw.js').catch(error => console.warn('no service worker:', error));
+}
 
 const ADULT_STYLE = `
   #adult-open { position: fixed; top: 0; right: 0; height: 20px; margin: 0; padding: 0 8px;
@@ -235,7 +262,9 @@ function buildAdultPage() {
   form.addEventListener('input', showLink);
   form.addEventListener('submit', event => {
     event.preventDefault();
-    if (form.reportValidity()) location.href = linkFor(values());
+    if (!form.reportValidity()) return;
+    rememberSettings(searchOf(values()));
+    location.href = linkFor(values());
   });
   $('adult-copy').addEventListener('click', () => {
     if (navigator.clipboard) navigator.clipboard.writeText($('adult-link').href).catch(() => {});
@@ -310,10 +339,14 @@ function buildAdultPage() {
     show();
   };
   open.addEventListener('click', openPanel);
-  $('adult-close').addEventListener('click', () => {
+  const closePanel = () => {
     panel.hidden = true;
     const canvas = $('screen');
     if (canvas) canvas.focus();
+  };
+  $('adult-close').addEventListener('click', closePanel);
+  panel.addEventListener('keydown', event => {
+    if (event.key === 'Escape') closePanel();
   });
   if (query.some(p => p.length === 1 && p[0] === 'report')) openPanel();
 }

@@ -13,16 +13,11 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import {execFileSync} from 'node:child_process';
-import {launch, keepOnOrigin} from './browser.mjs';
+import {checker, launch, keepOnOrigin, sleep} from './browser.mjs';
 
 const [base, site, program, fixture, reportDate, out] = process.argv.slice(2);
 fs.mkdirSync(out, {recursive: true});
-const failures = [];
-const check = (ok, what) => {
-  if (!ok) failures.push(what);
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-};
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+const {failures, check} = checker();
 async function until(test, what, timeout = 10000) {
   const end = Date.now() + timeout;
   let value;
@@ -43,6 +38,7 @@ async function openPage(browser, url, {touch = false} = {}) {
   await page.setViewport({width: 1000, height: 700});
   if (url.startsWith('http')) keepOnOrigin(page, new URL(url).origin, failures);
   page.on('pageerror', error => failures.push('page error: ' + error.message));
+  page.on('console', message => console.log(`[page] ${message.text()}`));
   const client = await page.createCDPSession();
   if (touch) await client.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 2});
   await page.goto(url);
@@ -126,10 +122,11 @@ async function loadRecord(p, file) {
   const before = await p.page.$eval('#adult-message', e => e.textContent);
   const input = await p.page.$('#adult-load');
   await input.uploadFile(file);
-  return until(async () => {
+  const loaded = await until(async () => {
     const text = await p.page.$eval('#adult-message', e => e.textContent);
-    return text !== before && text.includes('added') && text;
+    return text !== before && text;
   }, `${path.basename(file)} is loaded`);
+  return loaded || '';
 }
 const native = (...args) => execFileSync(program, args, {stdio: ['ignore', 'pipe', 'inherit']});
 
@@ -146,6 +143,7 @@ try {
         first.answer_letter === judged[0].letter && /^\d{4}-\d\d-\d\dT/.test(first.time),
         `the record's line is the desktop's, for mia (${JSON.stringify(first)})`);
   check((await p.lines('default')).length === 0, 'the default player keeps none of mia\'s');
+  check(await p.page.evaluate(() => persistenceAsked), 'the storage was asked to persist');
   await p.page.reload();
   check((await p.lines('mia')).length === 2, 'after a reload both answers are there');
   await p.page.close();
@@ -157,7 +155,6 @@ try {
   p = await openPage(browser, `${base}/index.html?player=mia&report&trace`);
   kept = await p.lines('mia');
   check(kept.length === 3, `after a restart of the browser all three answers are there (${kept.length})`);
-  check(await p.page.evaluate(() => persistenceAsked), 'the storage was asked to persist');
 
   // --- The adult's page, opened by ?report: the report as the desktop draws it.
   await until(() => p.page.$eval('#adult', e => !e.hidden && e.dataset.report === 'shown'),
@@ -215,6 +212,11 @@ try {
   check(start[0].idle_delay_seconds === 2, `the command tail of the link is the program's (${start[0].idle_delay_seconds})`);
   await answerCards(copy, 1);
   await until(async () => (await copy.lines('zoe')).length === 1, 'the answer is kept for zoe');
+  // The app's start page, opened with no query, takes the settings last given.
+  const started = await openPage(browser, `${base}/index.html`);
+  check(await started.page.evaluate(() => location.search) === '?player=zoe&T2' &&
+        await started.page.$eval('#adult-whose', e => e.textContent) === 'zoe',
+        'the start page with no query takes the settings of the link last opened');
   const refused = await openPage(browser, `${base}/index.html?player=no%20body`);
   await refused.page.waitForFunction(() => document.title === 'done');
   check((await refused.page.$eval('#messages', e => e.textContent)).includes('--player takes letters'),

@@ -45,3 +45,15 @@ export function keepOnOrigin(page, origin, failures) {
       failures.push('the page asked for ' + url);
   });
 }
+
+// The checks of a test: each printed as it is made, the failed ones kept.
+export function checker() {
+  const failures = [];
+  const check = (ok, what) => {
+    if (!ok) failures.push(what);
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  };
+  return {failures, check};
+}
+
+export const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
