@@ -162,7 +162,9 @@ const ADULT_STYLE = `
                  background: #efefef; box-sizing: border-box; }
   #adult .file input { display: none; }
   #adult-link { word-break: break-all; }
-  #adult-report { display: block; width: 100%; max-width: 960px; margin-top: 8px;
+  /* Never narrower than its own pixels (a phone scrolls it sideways). */
+  #adult-report-box { overflow-x: auto; margin-top: 8px; }
+  #adult-report { display: block; width: 100%; min-width: 640px; max-width: 1280px;
                   image-rendering: pixelated; background: #000; }
   #adult-message { white-space: pre-wrap; min-height: 1.4em; }
 `;
@@ -182,7 +184,7 @@ const ADULT_PAGE = `
            accept=".jsonl,.json,.txt,text/plain,application/json"></label>
   </div>
   <p id="adult-message" role="status"></p>
-  <img id="adult-report" alt="The progress report">
+  <div id="adult-report-box"><img id="adult-report" alt="The progress report"></div>
   <h2>Settings</h2>
   <form id="adult-settings"></form>
   <p>A link with these settings, to keep or to send:<br><a id="adult-link"></a>
