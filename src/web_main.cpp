@@ -23,16 +23,28 @@ namespace {
 
 constexpr const char* kShotsFolder = "/shots";
 
-// Parameters with a value that are the command line's options of that name.
-constexpr const char* kOptionParameters[] = {"seed", "clock", "player", "date"};
+// The query's parameters that are the command line's options of that name:
+// NAME=VALUE is --NAME=VALUE; an option without a value is the bare word NAME.
+struct QueryOption {
+    const char* name;
+    bool takes_value;
+};
+constexpr QueryOption kQueryOptions[] = {
+    {"seed", true},
+    {"clock", true},
+    {"player", true},
+    {"date", true},
+};
+
+bool is_query_option(const std::string& name, bool with_value) {
+    return std::any_of(
+        std::begin(kQueryOptions), std::end(kQueryOptions),
+        [&](const QueryOption& o) { return o.takes_value == with_value && name == o.name; });
+}
+
 // Bare words that are the page's own, not part of the command tail: `report`
 // opens the adult's page (web/adult.js).
-constexpr const char* kPageWords[] = {"report"};
-
-template <size_t N>
-bool is_one_of(const char* const (&names)[N], const std::string& name) {
-    return std::find(std::begin(names), std::end(names), name) != std::end(names);
-}
+bool is_page_word(const std::string& word) { return word == "report"; }
 
 struct PageRun {
     vmf::Options options;
@@ -50,9 +62,11 @@ PageRun read_query() {
         if (!p.value) {
             if (p.name == "trace")
                 run.trace = true;
-            else if (!p.name.empty() && !is_one_of(kPageWords, p.name))
+            else if (is_query_option(p.name, false))
+                options.push_back("--" + p.name);
+            else if (!p.name.empty() && !is_page_word(p.name))
                 tail.push_back(p.name);
-        } else if (is_one_of(kOptionParameters, p.name)) {
+        } else if (is_query_option(p.name, true)) {
             options.push_back("--" + p.name + "=" + *p.value);
         } else if (p.name == "script") {
             script = *p.value;

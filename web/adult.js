@@ -94,18 +94,40 @@ const queryValue = name => {
 const PAGE_WORDS = ['trace', 'report'];
 
 // The settings the adult can make: each is a field of the panel and a part of
-// the link. A new setting is one entry here (and, for a parameter with a
-// value, its name in kOptionParameters of src/web_main.cpp).
+// the link. A new setting is one entry here, and its option in kQueryOptions
+// of src/web_main.cpp:
+//   {param: NAME}                a text field: NAME=VALUE (--NAME=VALUE), left
+//                                out when empty; placeholder and pattern as
+//                                an <input> takes them
+//   {param: NAME, choices: [..]} a choice: NAME=VALUE, left out for the first
+//                                (the program's default)
+//   {word: NAME}                 a box to tick: the bare word NAME (--NAME)
+//   {tail: true}                 the command tail: the other bare words
+// each with a label and a line of help.
 const SETTINGS = [
-  {id: 'player', label: 'Player', placeholder: 'default', pattern: '[A-Za-z0-9_\\-]{1,64}',
-   help: 'whose answers are kept and reported: letters, digits, - and _',
-   read: () => queryValue('player'),
-   write: value => value ? [['player', value]] : []},
-  {id: 'tail', label: 'Command tail', placeholder: 'T60', pattern: '[^&#=]*',
-   help: 'as after the program\'s name: T60 starts the screen saver after 60 s without the mouse',
-   read: () => query.filter(p => p.length === 1 && !PAGE_WORDS.includes(p[0])).map(p => p[0]).join(' '),
-   write: value => value.split(/\s+/).filter(Boolean).map(word => [word])},
+  {param: 'player', label: 'Player', placeholder: 'default', pattern: '[A-Za-z0-9_\\-]{1,64}',
+   help: 'whose answers are kept and reported: letters, digits, - and _'},
+  {tail: true, label: 'Command tail', placeholder: 'T60', pattern: '[^&#=]*',
+   help: 'as after the program\'s name: T60 starts the screen saver after 60 s without the mouse'},
 ];
+for (const setting of SETTINGS) {
+  setting.id = setting.param || setting.word || 'tail';
+  const bare = query.filter(p => p.length === 1).map(p => p[0]);
+  if (setting.tail) {
+    const words = SETTINGS.filter(s => s.word).map(s => s.word).concat(PAGE_WORDS);
+    setting.read = () => bare.filter(word => !words.includes(word)).join(' ');
+    setting.write = value => value.trim().split(/\s+/).filter(Boolean).map(word => [word]);
+  } else if (setting.word) {
+    setting.read = () => bare.includes(setting.word);
+    setting.write = ticked => ticked ? [[setting.word]] : [];
+  } else {
+    setting.read = () => queryValue(setting.param) || (setting.choices ? setting.choices[0] : '');
+    setting.write = value => {
+      value = value.trim();
+      return value && !(setting.choices && value === setting.choices[0]) ? [[setting.param, value]] : [];
+    };
+  }
+}
 
 const player = queryValue('player') || 'default';
 // A query that makes a setting is remembered.
@@ -194,7 +216,7 @@ const ADULT_PAGE = `
 function linkFor(values) {
   const parts = [];
   for (const setting of SETTINGS) {
-    for (const [name, value] of setting.write(values[setting.id].trim()))
+    for (const [name, value] of setting.write(values[setting.id]))
       parts.push(value === undefined ? encodeURIComponent(name) :
                  encodeURIComponent(name) + '=' + encodeURIComponent(value));
   }
@@ -244,24 +266,39 @@ function buildAdultPage() {
   for (const setting of SETTINGS) {
     const label = document.createElement('label');
     label.className = 'setting';
-    label.innerHTML = '<span></span><input type="text" autocomplete="off" spellcheck="false"> <small></small>';
-    label.querySelector('span').textContent = setting.label;
-    const input = label.querySelector('input');
-    Object.assign(input, {id: 'adult-' + setting.id, name: setting.id, value: setting.read(),
-                          placeholder: setting.placeholder, pattern: setting.pattern});
-    label.querySelector('small').textContent = setting.help;
+    label.appendChild(document.createElement('span')).textContent = setting.label;
+    let field;
+    if (setting.choices) {
+      field = document.createElement('select');
+      for (const choice of setting.choices) field.appendChild(new Option(choice, choice));
+      field.value = setting.read();
+    } else if (setting.word) {
+      field = Object.assign(document.createElement('input'), {type: 'checkbox', checked: setting.read()});
+    } else {
+      field = Object.assign(document.createElement('input'),
+                            {type: 'text', autocomplete: 'off', spellcheck: false, value: setting.read()});
+      if (setting.placeholder) field.placeholder = setting.placeholder;
+      if (setting.pattern) field.pattern = setting.pattern;
+    }
+    Object.assign(field, {id: 'adult-' + setting.id, name: setting.id});
+    label.append(field, ' ');
+    label.appendChild(document.createElement('small')).textContent = setting.help;
     form.appendChild(label);
   }
   const start = document.createElement('button');
   start.type = 'submit';
   start.textContent = 'Start with these settings';
   form.appendChild(start);
-  const values = () => Object.fromEntries(SETTINGS.map(s => [s.id, $('adult-' + s.id).value]));
+  const values = () => Object.fromEntries(SETTINGS.map(s => {
+    const field = $('adult-' + s.id);
+    return [s.id, s.word ? field.checked : field.value];
+  }));
   const showLink = () => {
     const link = $('adult-link');
     link.href = link.textContent = linkFor(values());
   };
   form.addEventListener('input', showLink);
+  form.addEventListener('change', showLink);
   form.addEventListener('submit', event => {
     event.preventDefault();
     if (!form.reportValidity()) return;
