@@ -159,8 +159,12 @@ if (/^https?:$/.test(location.protocol)) {
   manifest.rel = 'manifest';
   manifest.href = 'manifest.webmanifest';
   document.head.appendChild(manifest);
-  if ('serviceWorker' in navigator)
-    navigator.serviceWorker.register('sw.js').catch(error => console.warn('no service worker:', error));
+  // After the page has loaded, so that fetching the copies does not slow the first start.
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch(error => console.warn('no service worker:', error));
+    });
+  }
 }
 
 const ADULT_STYLE = `
