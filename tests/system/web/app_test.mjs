@@ -189,6 +189,16 @@ try {
     new Uint8Array(await (await fetch(img.src)).arrayBuffer()).join(','));
   check(shown === Array.from(picture).join(','), 'the picture shown is the one downloaded');
 
+  // Keys typed in the adult's page are the adult's: Esc there closes it and
+  // does not end the program; Enter afterwards begins the practice.
+  await p.page.focus('#adult-tail');
+  await p.page.keyboard.type('T9');
+  await p.page.keyboard.press('Escape');
+  check(await p.page.$eval('#adult', e => e.hidden), 'Esc closes the adult\'s page');
+  await p.page.keyboard.press('Enter');
+  await p.waitFor(e => e.event === 'practice', 'Enter after the adult\'s page begins the practice');
+  check(!(await p.events()).some(e => e.event === 'end'), 'the keys typed in the adult\'s page did not reach the program');
+
   // The record downloaded, loaded by another player: the same lines, once.
   let copy = await openPage(browser, `${base}/index.html?player=copy&report`);
   await until(() => copy.page.$eval('#adult', e => e.dataset.report === 'shown'), 'copy\'s report');
