@@ -79,9 +79,18 @@ async function answerCards(p, count) {
     await p.waitFor(isCard, `card ${i + 1}`, i + 1);
     await p.click('right', 45 + 40 * i, 7);
     judged = await p.waitFor(isJudge, `answer ${i + 1} judged`, i + 1);
+    // The face and the reveal take their time; a left click once the
+    // answer shows brings the next card (one given before is not taken).
     if (i + 1 < count) {
-      await sleep(2300);
-      await p.click('left', 300, 100);
+      await until(async () => {
+        await p.click('left', 300, 100);
+        const end = Date.now() + 400;
+        while (Date.now() < end) {
+          if ((await p.events()).filter(isCard).length > i + 1) return true;
+          await sleep(25);
+        }
+        return false;
+      }, `card ${i + 2} after a left click`);
     }
   }
   return judged;
