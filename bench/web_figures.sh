@@ -8,11 +8,11 @@ cd "$(dirname "$0")/.."
 site="$(realpath "${1:-build/web/site}")"
 [ -f "$site/index.html" ] || { echo "web_figures: no site in $site (run tests/system/web.sh)" >&2; exit 1; }
 total=0
-for file in "$site"/*; do
+while read -r file; do
     size=$(gzip -9 -c "$file" | wc -c)
-    echo "$(basename "$file"): $(wc -c <"$file") bytes, $size gzipped"
+    echo "${file#"$site"/}: $(wc -c <"$file") bytes, $size gzipped"
     total=$((total + size))
-done
+done < <(find "$site" -type f | sort)
 echo "the site gzipped: $total bytes ($(awk "BEGIN {printf \"%.2f\", $total / 1048576}") MiB)"
 tests/system/web/isolated.sh "$site" \
     sh -c 'node tests/system/web/figures.mjs "$SITE_URL" 10'

@@ -1,7 +1,9 @@
 // The web edition's entry point: the page's query string in place of the
 // command line (bare words form the command tail, seed=N, clock=HH:MM:SS,
-// trace, script=NAME), then the program in the page, or a script run on the
-// virtual clock whose trace and shots are written into the page.
+// player=NAME, date=YYYY-MM-DD, trace, script=NAME; report is the adult's
+// page's own), then the program in the page keeping the player's answers in
+// the browser, or a script run on the virtual clock whose trace and shots are
+// written into the page.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -14,11 +16,35 @@
 #include "app/scripted_run.h"
 #include "browser/web_host.h"
 #include "browser/web_page.h"
+#include "browser/web_record.h"
 #include "script/script_host.h"
 
 namespace {
 
 constexpr const char* kShotsFolder = "/shots";
+
+// The query's parameters that are the command line's options of that name:
+// NAME=VALUE is --NAME=VALUE; an option without a value is the bare word NAME.
+struct QueryOption {
+    const char* name;
+    bool takes_value;
+};
+constexpr QueryOption kQueryOptions[] = {
+    {"seed", true},
+    {"clock", true},
+    {"player", true},
+    {"date", true},
+};
+
+bool is_query_option(const std::string& name, bool with_value) {
+    return std::any_of(
+        std::begin(kQueryOptions), std::end(kQueryOptions),
+        [&](const QueryOption& o) { return o.takes_value == with_value && name == o.name; });
+}
+
+// Bare words that are the page's own, not part of the command tail: `report`
+// opens the adult's page (web/adult.js).
+bool is_page_word(const std::string& word) { return word == "report"; }
 
 struct PageRun {
     vmf::Options options;
@@ -36,9 +62,11 @@ PageRun read_query() {
         if (!p.value) {
             if (p.name == "trace")
                 run.trace = true;
-            else if (!p.name.empty())
+            else if (is_query_option(p.name, false))
+                options.push_back("--" + p.name);
+            else if (!p.name.empty() && !is_page_word(p.name))
                 tail.push_back(p.name);
-        } else if (p.name == "seed" || p.name == "clock") {
+        } else if (is_query_option(p.name, true)) {
             options.push_back("--" + p.name + "=" + *p.value);
         } else if (p.name == "script") {
             script = *p.value;
@@ -112,6 +140,7 @@ int run_script_in_page(vmf::Options options) {
 
 int main() {
     vmf::web_page::attach_trace_device();
+    vmf::attach_adult_calls();
     PageRun run = read_query();
     if (!run.error.empty()) {
         vmf::web_page::set_title_line("flashcards: " + run.error);
@@ -124,8 +153,11 @@ int main() {
     host_options.no_mouse = run.options.no_mouse;
     host_options.start_seconds = run.options.clock_seconds;
     auto host = vmf::open_web_host(host_options);
-    int status = vmf::run_program(*host, vmf::program_options(run.options),
-                                  run.trace ? vmf::web_page::kTraceDevice : "");
+    // The page keeps every judged answer in the browser, under the player's name.
+    vmf::WebRecorder recorder(run.options.player);
+    vmf::ProgramOptions program = vmf::program_options(run.options);
+    program.answers = &recorder;
+    int status = vmf::run_program(*host, program, run.trace ? vmf::web_page::kTraceDevice : "");
     vmf::web_page::set_title_line("The program has ended. Reload the page to start again.");
     finish_page(status, "");
     return status;

@@ -7,7 +7,8 @@
 #
 #   tools/make-icon.sh PROGRAM MAKE_ICON SCRIPT OUT_DIR
 #
-# writes OUT_DIR/SIZExSIZE/flashcards.png for SIZE 16 24 32 48 64 128 256.
+# writes OUT_DIR/SIZExSIZE/flashcards.png for SIZE 16 24 32 48 64 128 256,
+# and 192 and 512, the sizes of the web edition's manifest.
 set -euo pipefail
 [ $# -eq 4 ] || { echo "usage: make-icon.sh PROGRAM MAKE_ICON SCRIPT OUT_DIR" >&2; exit 2; }
 program=$1 make_icon=$2 script=$3 out=$4
@@ -21,14 +22,17 @@ if ! grep -q '"event":"judge","right":true' "$work/trace.jsonl"; then
 fi
 # The note head of every card is centred at x 250; this card's at y 110, its
 # face with its outline from x 236 to 264 and y 100 to 120 (on two staff lines).
-# The largest size shows more of the staff, enlarged 5 x 6 pixel for pixel; the
-# others fit the face with a little page around it, 32 x 26 picture pixels.
+# The large sizes show more of the staff, enlarged 5 x 6 pixel for pixel (10 x 12
+# at 512); the others fit the face with a little page around it, 32 x 26
+# picture pixels.
 while read -r size x y width height scale_x scale_y; do
     mkdir -p "$out/${size}x${size}"
     "$make_icon" "$work/card.png" "$x" "$y" "$width" "$height" "$scale_x" "$scale_y" "$size" \
         "$out/${size}x${size}/flashcards.png"
 done <<'SIZES'
+512 226 90 48 40 10 12
 256 226 90 48 40 5 6
+192 226 90 48 40 3.75 4.5
 128 234 97 32 26 4 4.8
 64 234 97 32 26 2 2.4
 48 234 97 32 26 1.5 1.8

@@ -333,6 +333,8 @@ RecordReading read_record(std::istream& in, const AnswerSink& each) {
 }
 
 RecordReading read_record_in_parallel(std::istream& in, const std::vector<AnswerSink>& sinks) {
+    // One sink is read here: no thread (the web edition has none to start).
+    if (sinks.size() == 1) return read_record(in, sinks.front());
     RecordReading reading;
     const size_t parts = std::max<size_t>(1, sinks.size());
     std::vector<RecordReading> readings(parts);

@@ -22,7 +22,9 @@ export function refuseOutsideNamespace() {
   }
 }
 
-export async function launch() {
+// A fresh profile unless one is given (a browser started again on the same
+// profile keeps its storage).
+export async function launch({userDataDir} = {}) {
   refuseOutsideNamespace();
   const args = [
     '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
@@ -32,7 +34,7 @@ export async function launch() {
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({executablePath: CHROMIUM, headless: true, args,
-                           userDataDir: fs.mkdtempSync('/tmp/flashcards-chromium-')});
+                           userDataDir: userDataDir || fs.mkdtempSync('/tmp/flashcards-chromium-')});
 }
 
 // Fails the test when the page asks for anything from another origin.
@@ -43,3 +45,15 @@ export function keepOnOrigin(page, origin, failures) {
       failures.push('the page asked for ' + url);
   });
 }
+
+// The checks of a test: each printed as it is made, the failed ones kept.
+export function checker() {
+  const failures = [];
+  const check = (ok, what) => {
+    if (!ok) failures.push(what);
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  };
+  return {failures, check};
+}
+
+export const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
