@@ -1,6 +1,6 @@
 // The web edition's entry point: the page's query string in place of the
 // command line (bare words form the command tail, seed=N, clock=HH:MM:SS,
-// trace, script=NAME), then the program in the page, or a script run on the
+// names=SYSTEM, trace, script=NAME), then the program in the page, or a script run on the
 // virtual clock whose trace and shots are written into the page.
 #include <algorithm>
 #include <filesystem>
@@ -38,7 +38,7 @@ PageRun read_query() {
                 run.trace = true;
             else if (!p.name.empty())
                 tail.push_back(p.name);
-        } else if (p.name == "seed" || p.name == "clock") {
+        } else if (p.name == "seed" || p.name == "clock" || p.name == "names") {
             options.push_back("--" + p.name + "=" + *p.value);
         } else if (p.name == "script") {
             script = *p.value;

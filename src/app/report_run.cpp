@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/keeping.h"
+#include "music/note_names.h"
 #include "record/record_file.h"
 #include "record/recorder.h"
 
@@ -27,10 +28,28 @@ bool ends_with(const std::string& text, std::string_view end) {
     return std::string_view(text).ends_with(end);
 }
 
+// Another system of names than the letters adds its names of the note, the key
+// and the answer after the English columns: ",note_german,key_german,answer_german".
+std::string named_columns_header(NameSystem names) {
+    const std::string word = name_system_word(names);
+    return ",note_" + word + ",key_" + word + ",answer_" + word;
+}
+
+std::string named_columns(NameSystem names, const KeptAnswer& a) {
+    return "," + note_name(names, a.letter, a.accidental) + "," + key_name(names, a.key_name) +
+           "," + note_name(names, a.answer_letter, a.answer_accidental);
+}
+
+// Puts the added columns before the row's line end.
+std::string with_columns(std::string row, const std::string& columns) {
+    row.insert(row.size() - 2, columns);
+    return row;
+}
+
 // Writes through a temporary file beside path, so a failed write never leaves
 // a half table under the final name.
-bool write_csv(const std::string& record, const std::string& path, std::ostream& err,
-               std::string& error) {
+bool write_csv(const std::string& record, const std::string& path, NameSystem names,
+               std::ostream& err, std::string& error) {
     namespace fs = std::filesystem;
     fs::path temporary = fs::path(path);
     temporary.replace_filename("." + fs::path(path).filename().string() + ".partial");
@@ -39,10 +58,15 @@ bool write_csv(const std::string& record, const std::string& path, std::ostream&
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    out << csv_header();
+    const bool named = names != NameSystem::letters;
+    out << (named ? with_columns(csv_header(), named_columns_header(names)) : csv_header());
     RecordReading reading;
     std::ifstream in(record, std::ios::binary);
-    if (in) reading = read_record(in, [&](const KeptAnswer& a) { out << csv_row(a); });
+    if (in) {
+        reading = read_record(in, [&](const KeptAnswer& a) {
+            out << (named ? with_columns(csv_row(a), named_columns(names, a)) : csv_row(a));
+        });
+    }
     if (in.bad()) {
         error = "cannot read " + record;
         return false;
@@ -75,6 +99,11 @@ bool write_picture(const std::string& record, const Options& options, const std:
                    std::ostream& err, std::string& error) {
     ReportSummary summary;
     if (!summarize_record(record, options, summary, err, error)) return false;
+    if (options.names != NameSystem::letters) {
+        for (MissedNote& m : summary.most_missed)
+            m.name = note_name(options.names, m.letter, m.accidental) + " in " +
+                     key_name(options.names, m.key_name);
+    }
     return write_png(draw_report(summary), out, error);
 }
 
@@ -141,7 +170,7 @@ int run_report(const Options& options, std::ostream& err) {
     bool done = !record.empty();
     if (done) {
         done = ends_with(options.report_path, ".csv")
-                   ? write_csv(record, options.report_path, err, error)
+                   ? write_csv(record, options.report_path, options.names, err, error)
                    : write_picture(record, options, options.report_path, err, error);
     }
     if (!done) {

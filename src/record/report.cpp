@@ -316,11 +316,14 @@ void draw_most_missed(Page& page, const ReportSummary& s) {
                   kWhite);
         return;
     }
+    // Names longer than the letters' ("Solb in Reb") push the counts right.
+    size_t name_cells = 11;
+    for (const MissedNote& m : s.most_missed) name_cells = std::max(name_cells, m.name.size() + 1);
     for (size_t i = 0; i < s.most_missed.size(); ++i) {
         const MissedNote& m = s.most_missed[i];
         const int y = top + 14 + 14 * int(i);
         page.text(24, y, m.name, kYellow);
-        page.text(24 + 11 * kGlyphWidth, y,
+        page.text(24 + int(name_cells) * kGlyphWidth, y,
                   "missed " + std::to_string(m.missed) + " of " + std::to_string(m.asked) + " (" +
                       std::to_string(percent(m.missed, m.asked)) + "%)",
                   kWhite);
@@ -390,7 +393,9 @@ void ReportBuilder::add(const KeptAnswer& a) {
     const std::string name = a.note_name();
     auto it = std::find_if(notes_.begin(), notes_.end(),
                            [&](const MissedNote& m) { return m.name == name; });
-    if (it == notes_.end()) it = notes_.insert(notes_.end(), MissedNote{name, 0, 0});
+    if (it == notes_.end())
+        it =
+            notes_.insert(notes_.end(), MissedNote{name, 0, 0, a.letter, a.accidental, a.key_name});
     ++it->asked;
     if (!a.right) ++it->missed;
 }

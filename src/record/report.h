@@ -21,6 +21,9 @@ struct MissedNote {
     std::string name;  // as on the card: "F# in D"
     int64_t missed = 0;
     int64_t asked = 0;
+    // The card's English letter, accidental ("", "#", "b") and key, for naming
+    // the note in another system of names.
+    std::string letter, accidental, key_name;
 };
 
 struct ReportSummary {
