@@ -393,9 +393,10 @@ void ReportBuilder::add(const KeptAnswer& a) {
     const std::string name = a.note_name();
     auto it = std::find_if(notes_.begin(), notes_.end(),
                            [&](const MissedNote& m) { return m.name == name; });
-    if (it == notes_.end())
-        it =
-            notes_.insert(notes_.end(), MissedNote{name, 0, 0, a.letter, a.accidental, a.key_name});
+    if (it == notes_.end()) {
+        MissedNote first{name, 0, 0, a.letter, a.accidental, a.key_name};
+        it = notes_.insert(notes_.end(), std::move(first));
+    }
     ++it->asked;
     if (!a.right) ++it->missed;
 }

@@ -34,13 +34,17 @@ void draw_key(Program& p) {
 
 void trace_card(Program& p) {
     const SessionState& s = p.state;
-    nlohmann::ordered_json fields = {
-        {"step", s.card_step},         {"clef", s.card_clef},
-        {"key_kind", s.card_key_kind}, {"sharps", s.card_sharps},
-        {"flats", s.card_flats},       {"position", s.card_position},
-        {"letter", s.card_letter},     {"accidental", s.card_accidental},
-        {"key_name", s.key_name},      {"note_value", s.card_note_value},
-        {"dot_roll", s.card_dot_roll}};
+    auto fields = nlohmann::ordered_json::object({{"step", s.card_step},
+                                                  {"clef", s.card_clef},
+                                                  {"key_kind", s.card_key_kind},
+                                                  {"sharps", s.card_sharps},
+                                                  {"flats", s.card_flats},
+                                                  {"position", s.card_position},
+                                                  {"letter", s.card_letter},
+                                                  {"accidental", s.card_accidental},
+                                                  {"key_name", s.key_name},
+                                                  {"note_value", s.card_note_value},
+                                                  {"dot_roll", s.card_dot_roll}});
     // The English fields stay; the player's own name of the note comes after.
     if (p.names != NameSystem::letters)
         fields["name"] = note_name(p.names, s.card_letter, s.card_accidental);
