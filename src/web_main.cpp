@@ -1,6 +1,6 @@
 // The web edition's entry point: the page's query string in place of the
 // command line (bare words form the command tail, seed=N, clock=HH:MM:SS,
-// player=NAME, date=YYYY-MM-DD, trace, script=NAME; report is the adult's
+// player=NAME, date=YYYY-MM-DD, names=SYSTEM, trace, script=NAME; report is the adult's
 // page's own), then the program in the page keeping the player's answers in
 // the browser, or a script run on the virtual clock whose trace and shots are
 // written into the page.
@@ -30,10 +30,7 @@ struct QueryOption {
     bool takes_value;
 };
 constexpr QueryOption kQueryOptions[] = {
-    {"seed", true},
-    {"clock", true},
-    {"player", true},
-    {"date", true},
+    {"seed", true}, {"clock", true}, {"player", true}, {"date", true}, {"names", true},
 };
 
 bool is_query_option(const std::string& name, bool with_value) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/shown_text.h"
+#include "music/note_names.h"
 
 namespace vmf {
 
@@ -195,6 +196,14 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
                 if (!o.date_days)
                     result.error = "--date needs a date YYYY-MM-DD, not " + shown_quoted(*v);
             }
+        } else if (name == "--names") {
+            if (auto v = value()) {
+                if (auto system = name_system_named(*v))
+                    o.names = *system;
+                else
+                    result.error =
+                        "--names takes letters, german or solfege, not " + shown_quoted(*v);
+            }
         } else {
             result.error = "unknown option " + shown(name) + " (see --help)";
         }
@@ -275,6 +284,9 @@ std::string usage_text() {
            "  --midi PORT        listen only to the MIDI inputs whose names contain PORT\n"
            "  --no-midi          listen to no MIDI keyboard (default: every MIDI input,\n"
            "                     also ones plugged in later)\n"
+           "  --names SYSTEM     name the notes in letters (C D E, the default), german\n"
+           "                     (H for B, B for B flat, Fis, Es) or solfege (fixed Do:\n"
+           "                     Do Re Mi Fa Sol La Si)\n"
            "\n"
            "Every answer is kept in $XDG_STATE_HOME/flashcards/PLAYER.jsonl\n"
            "(~/.local/state/flashcards/default.jsonl); a scripted run keeps none\n"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "values/name_system.h"
+
 namespace vmf {
 
 struct Options {
@@ -32,6 +34,8 @@ struct Options {
     bool open_report = false;        // draw the report to the pictures folder and open it
     int report_days = 30;            // the days the report's charts cover
     std::optional<int> date_days;    // the date of the run, days since 1970-01-01
+    // --names: how the notes are named to the player
+    NameSystem names = NameSystem::letters;
 };
 
 struct OptionsParse {

@@ -20,6 +20,7 @@
 #include "app/run_files.h"
 #include "host/shown_text.h"
 #include "host/stop_signals.h"
+#include "music/note_names.h"
 #include "record/record_file.h"
 #include "record/recorder.h"
 
@@ -41,8 +42,26 @@ int open_for_report(const RecordPlace& record, bool& missing, std::string& error
     return fd;
 }
 
-bool write_csv(const RecordPlace& record, const std::string& path, std::ostream& err,
-               std::string& error) {
+// Another system of names than the letters adds its names of the note, the key
+// and the answer after the English columns: ",note_german,key_german,answer_german".
+std::string named_columns_header(NameSystem names) {
+    const std::string word = name_system_word(names);
+    return ",note_" + word + ",key_" + word + ",answer_" + word;
+}
+
+std::string named_columns(NameSystem names, const KeptAnswer& a) {
+    return "," + note_name(names, a.letter, a.accidental) + "," + key_name(names, a.key_name) +
+           "," + note_name(names, a.answer_letter, a.answer_accidental);
+}
+
+// Puts the added columns before the row's line end.
+std::string with_columns(std::string row, const std::string& columns) {
+    row.insert(row.size() - 2, columns);
+    return row;
+}
+
+bool write_csv(const RecordPlace& record, const std::string& path, NameSystem names,
+               std::ostream& err, std::string& error) {
     bool missing = false;
     const int fd = open_for_report(record, missing, error);
     if (fd < 0 && !missing) return false;
@@ -53,14 +72,19 @@ bool write_csv(const RecordPlace& record, const std::string& path, std::ostream&
         }
     } closer{fd};
     ReportFile out(path);
-    if (!out.open(error) || !out.write(csv_header(), error)) return false;
+    const bool named = names != NameSystem::letters;
+    const std::string header =
+        named ? with_columns(csv_header(), named_columns_header(names)) : csv_header();
+    if (!out.open(error) || !out.write(header, error)) return false;
     RecordReading reading;
     bool written = true;
     if (fd >= 0) {
         FileInput input(fd);
         std::istream in(&input);
         reading = read_record(in, [&](const KeptAnswer& a) {
-            if (written) written = out.write(csv_row(a), error);
+            if (written)
+                written = out.write(
+                    named ? with_columns(csv_row(a), named_columns(names, a)) : csv_row(a), error);
         });
         if (!written) return false;
         if (input.failure() != 0) {
@@ -152,6 +176,11 @@ bool write_report_picture(const RecordPlace& record, const Options& options, con
     ReportSummary summary;
     std::ostringstream warnings;
     if (!summarize_record(record, options, summary, warnings, error)) return false;
+    if (options.names != NameSystem::letters) {
+        for (MissedNote& m : summary.most_missed)
+            m.name = note_name(options.names, m.letter, m.accidental) + m.octave_and_clef +
+                     ", in " + key_name(options.names, m.key_name);
+    }
     const std::vector<uint8_t> bytes = png_bytes(draw_report(summary));
     if (bytes.empty()) {
         error = "cannot write " + shown(out) + ": the PNG library failed";
@@ -174,7 +203,7 @@ int run_report(const Options& options, std::ostream& err) {
     bool done = !record.empty() && distinct_from_record(record, options.report_path, error);
     if (done) {
         done = ends_with(options.report_path, ".csv")
-                   ? write_csv(record, options.report_path, err, error)
+                   ? write_csv(record, options.report_path, options.names, err, error)
                    : write_report_picture(record, options, options.report_path, err, error);
     }
     if (!done) {

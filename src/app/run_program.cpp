@@ -31,6 +31,7 @@ int run_program(Host& host, const ProgramOptions& options, const std::string& tr
                 const std::function<void(Program&)>& prepare) {
     Program program(host);
     program.answers = options.answers;
+    program.names = options.names;
     if (!trace_path.empty() && !program.trace.open(trace_path)) {
         int saved = errno;
         std::fprintf(stderr, "flashcards: cannot write the trace to %s: %s\n",

@@ -85,6 +85,7 @@ ProgramOptions program_options(const Options& options) {
     ProgramOptions p;
     p.command_tail = options.command_tail;
     p.seed = options.seed;
+    p.names = options.names;
     return p;
 }
 

@@ -13,6 +13,7 @@
 #include "frame/devices.h"
 #include "frame/trace.h"
 #include "host/host.h"
+#include "values/name_system.h"
 #include "values/random.h"
 #include "values/session_state.h"
 
@@ -22,6 +23,8 @@ struct ProgramOptions {
     std::string command_tail{};       // the words that are not options, joined by blanks
     std::optional<uint64_t> seed{};   // instead of the time of day
     AnswerKeeper* answers = nullptr;  // where judged answers are kept
+    // How the notes are named to the player.
+    NameSystem names = NameSystem::letters;
 };
 
 struct Program {
@@ -36,6 +39,7 @@ struct Program {
     Random random;
     uint64_t seed = 0;
     AnswerKeeper* answers = nullptr;  // where judged answers are kept; none: forgotten
+    NameSystem names = NameSystem::letters;
 };
 
 }  // namespace vmf

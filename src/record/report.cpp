@@ -553,11 +553,14 @@ Picture missed_page(const ReportSummary& s) {
         page.text(8 + 13 * kGlyphWidth, top, s.total.asked > 0 ? "nothing was missed" : "no cards",
                   kWhite);
     }
+    // Names longer than the letters' ("Solb4 treble, in Reb") push the counts right.
+    size_t name_cells = 20;
+    for (const MissedNote& m : s.most_missed) name_cells = std::max(name_cells, m.name.size() + 1);
     for (size_t i = 0; i < s.most_missed.size(); ++i) {
         const MissedNote& m = s.most_missed[i];
         const int y = top + 16 + 14 * int(i);
         page.text(24, y, m.name, kYellow);
-        page.text(24 + 20 * kGlyphWidth, y,
+        page.text(24 + int(name_cells) * kGlyphWidth, y,
                   "missed " + std::to_string(m.missed) + " of " + std::to_string(m.asked) + " (" +
                       std::to_string(percent(m.missed, m.asked)) + "%)",
                   kWhite);
@@ -695,11 +698,16 @@ void ReportBuilder::add(const KeptAnswer& a) {
                                  int32_t(std::min<int64_t>(a.answer_ms, INT32_MAX)));
     // Mended: the notes missed most were named without clef or octave, so a
     // ledger-line C of the bass and a treble C were one line.
-    const std::string name = written_note(a.position, a.letter, a.accidental) + " " +
-                             clef_word(a.clef) + ", in " + a.key_name;
+    const std::string written = written_note(a.position, a.letter, a.accidental);
+    const std::string octave_and_clef =
+        written.substr(a.letter.size() + a.accidental.size()) + " " + clef_word(a.clef);
+    const std::string name = a.letter + a.accidental + octave_and_clef + ", in " + a.key_name;
     auto it = std::find_if(notes_.begin(), notes_.end(),
                            [&](const MissedNote& m) { return m.name == name; });
-    if (it == notes_.end()) it = notes_.insert(notes_.end(), MissedNote{name, 0, 0});
+    if (it == notes_.end()) {
+        MissedNote first{name, 0, 0, a.letter, a.accidental, a.key_name, octave_and_clef};
+        it = notes_.insert(notes_.end(), std::move(first));
+    }
     ++it->asked;
     if (!a.right) ++it->missed;
 }

@@ -23,6 +23,9 @@ struct MissedNote {
     std::string name;  // as a teacher names it: "F#4 treble, in D"
     int64_t missed = 0;
     int64_t asked = 0;
+    // The card's English letter, accidental ("", "#", "b") and key, and the
+    // rest of its name ("4 treble"), for naming the note in another system.
+    std::string letter, accidental, key_name, octave_and_clef;
 };
 
 // The keys of the report's keyboards, by the note they sound: from the black

@@ -52,6 +52,8 @@ TEST_F(Invocation, BadInvocationsGiveOneLineAndStatus2WithNothingRun) {
         {"--headless --script good.txt --trace no/such/folder/t.jsonl", "no/such/folder/t.jsonl"},
         {"--headless --script good.txt --shots good.txt", "good.txt"},
         {"--headless --script good.txt --audio-out no/such/a.wav", "no/such/a.wav"},
+        {"--headless --script good.txt --names fixed-do",
+         "--names takes letters, german or solfege"},
     };
     for (const Case& c : cases) {
         auto before = files();

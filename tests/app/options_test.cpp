@@ -79,6 +79,16 @@ TEST(Options, GoodCommandLines) {
         {{"--seed", "1", "--seed", "2"},
          [](const Options& o) { return o.seed == 2u; },
          "the last wins"},
+        {{}, [](const Options& o) { return o.names == NameSystem::letters; }, "letters by default"},
+        {{"--names", "german"},
+         [](const Options& o) { return o.names == NameSystem::german; },
+         "German names"},
+        {{"--names=solfege"},
+         [](const Options& o) { return o.names == NameSystem::solfege; },
+         "fixed Do"},
+        {{"--names", "solfege", "--names", "letters"},
+         [](const Options& o) { return o.names == NameSystem::letters; },
+         "letters asked for"},
     };
     for (const Case& c : cases) {
         OptionsParse parsed = parse_options(c.args);
@@ -131,6 +141,9 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--clock", std::string(200, 'z')},
          "--clock needs a time of day HH:MM:SS, not '" + std::string(60, 'z') + "...'"},
         {{"--bo\rgus"}, "unknown option --bo\\rgus (see --help)"},
+        {{"--names"}, "--names needs a value"},
+        {{"--names", "dutch"}, "--names takes letters, german or solfege, not 'dutch'"},
+        {{"--names=German"}, "--names takes letters, german or solfege, not 'German'"},
     };
     for (const Case& c : cases) {
         OptionsParse parsed = parse_options(c.args);

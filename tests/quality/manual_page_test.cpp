@@ -82,5 +82,29 @@ TEST(DesktopEntry, StartsTheProgramWithItsIcon) {
     }
 }
 
+// Each listed action has its section, and starts the program with options it takes.
+TEST(DesktopEntry, EveryActionStartsTheProgramWithGoodOptions) {
+    const std::string entry = source_file("data/flashcards.desktop");
+    std::smatch listed;
+    ASSERT_TRUE(std::regex_search(entry, listed, std::regex(R"(\nActions=([^\n]*)\n)")));
+    std::istringstream actions(listed[1].str());
+    for (std::string action; std::getline(actions, action, ';');) {
+        std::smatch exec;
+        ASSERT_TRUE(std::regex_search(entry, exec,
+                                      std::regex("\n\\[Desktop Action " + action +
+                                                 "\\]\nName=[^\n]+\nExec=flashcards([^\n]*)\n")))
+            << action;
+        std::vector<std::string> words;
+        std::istringstream in(exec[1].str());
+        for (std::string w; in >> w;) words.push_back(w);
+        EXPECT_TRUE(parse_options(words).ok()) << action << ":" << exec[1];
+    }
+    for (const char* names : {"german", "solfege"}) {
+        EXPECT_NE(entry.find(std::string("\nExec=flashcards --names ") + names + "\n"),
+                  std::string::npos)
+            << names;
+    }
+}
+
 }  // namespace
 }  // namespace vmf

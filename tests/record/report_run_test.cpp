@@ -159,7 +159,10 @@ std::string opened_by_stand_in(const ReportRun& folder) {
 TEST_F(ReportRun, TheDesktopActionPutsThePictureInThePicturesOrCacheFolderAndOpensIt) {
     const std::string entry =
         slurp(std::string(FLASHCARDS_SOURCE_DIR) + "/data/flashcards.desktop");
-    EXPECT_NE(entry.find("\nActions=report;\n"), std::string::npos);
+    const size_t actions = entry.find("\nActions=");
+    ASSERT_NE(actions, std::string::npos);
+    const std::string listed = entry.substr(actions, entry.find('\n', actions + 1) - actions);
+    EXPECT_NE((listed + ";").find("=report;"), std::string::npos) << listed;
     const size_t action = entry.find("\n[Desktop Action report]\n");
     ASSERT_NE(action, std::string::npos);
     EXPECT_NE(entry.find("\nName=Progress report\n", action), std::string::npos);
@@ -195,6 +198,43 @@ TEST_F(ReportRun, TheDesktopActionPutsThePictureInThePicturesOrCacheFolderAndOpe
     const fs::path in_pictures = fs::path(dir) / "Bilder/flashcards-progress-ann.png";
     EXPECT_EQ(opened_by_stand_in(*this), in_pictures.string());
     EXPECT_EQ(read_png(in_pictures.string()).height, 758);
+}
+
+// Another system of names renames the notes missed most, and nothing else of
+// the picture; the table keeps its columns and adds the names at the end.
+// With the letters asked for, both are as without the option.
+TEST_F(ReportRun, NamesOtherThanTheLettersRenameTheNotesMissedMostAndAddColumns) {
+    const std::string common =
+        " --player ann --date 2026-12-30 --record " + fixture("fixed_record.jsonl");
+    for (const char* made :
+         {"plain.png", "letters.png --names letters", "solfege.png --names solfege", "plain.csv",
+          "letters.csv --names letters", "german.csv --names german"}) {
+        const auto run = this->run(std::string("--report ") + made + common);
+        ASSERT_EQ(run.status, 0) << made << ": " << run.err;
+    }
+    EXPECT_EQ(slurp(path("letters.png")), slurp(path("plain.png")));
+    EXPECT_EQ(slurp(path("letters.csv")), slurp(path("plain.csv")));
+
+    const Png plain = read_png(path("plain.png").string());
+    const Png solfege = read_png(path("solfege.png").string());
+    ASSERT_EQ(solfege.pixels.size(), plain.pixels.size());
+    // The second page's list of the notes missed most starts 14 rows below
+    // its heading at 262.
+    const size_t list_top = size_t(350 + 262 + 14) * size_t(plain.width);
+    size_t above = 0, in_list = 0;
+    for (size_t i = 0; i < plain.pixels.size(); ++i)
+        (i < list_top ? above : in_list) += solfege.pixels[i] != plain.pixels[i];
+    EXPECT_EQ(above, 0u);
+    EXPECT_GT(in_list, 0u);
+
+    const auto rows = lines_of(slurp(path("german.csv")));
+    const auto plain_rows = lines_of(slurp(path("plain.csv")));
+    ASSERT_EQ(rows.size(), plain_rows.size());
+    EXPECT_EQ(rows[0], plain_rows[0].substr(0, plain_rows[0].size() - 1) +
+                           ",note_german,key_german,answer_german\r");
+    // C in C answered C; D flat in A flat answered D flat.
+    EXPECT_EQ(rows[1], plain_rows[1].substr(0, plain_rows[1].size() - 1) + ",C,C,C\r");
+    EXPECT_EQ(rows[2], plain_rows[2].substr(0, plain_rows[2].size() - 1) + ",Des,As,Des\r");
 }
 
 }  // namespace

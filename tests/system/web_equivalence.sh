@@ -16,30 +16,43 @@ site="$(realpath "$2")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# name | seed | command tail
+# script | seed | command tail | setting: NAME=VALUE, given natively as
+# --NAME=VALUE and in the page's query string as it stands
 runs=(
-    "card|2|"
-    "hint|7|"
-    "play|3|"
-    "range|11|"
-    "saver|5|T2"
-    "help|1|"
+    "card|2||"
+    "hint|7||"
+    "play|3||"
+    "range|11||"
+    "saver|5|T2|"
+    "help|1||"
+    "names|2||"
+    "names|2||names=german"
+    "names|2||names=solfege"
 )
 
-# The site with the scripts beside it, as the page fetches them.
+# The run's name: its script's, and the setting's value after a dash.
+run_name() {
+    local script="$1" setting="$2"
+    echo "$script${setting:+-${setting#*=}}"
+}
+
+# The site with the scripts beside it, as the page fetches them, one copy of
+# a script for each of its runs.
 mkdir -p "$work/site"
 cp -r "$site"/. "$work/site"/
-cp "$here"/web/scripts/*.script "$work/site"/
 
 pages=()
 for run in "${runs[@]}"; do
-    IFS='|' read -r name seed tail <<<"$run"
+    IFS='|' read -r script seed tail setting <<<"$run"
+    name="$(run_name "$script" "$setting")"
+    cp "$here/web/scripts/$script.script" "$work/site/$name.script"
     mkdir -p "$work/native/$name.script/shots"
     # shellcheck disable=SC2086
-    "$program" --headless --script "$here/web/scripts/$name.script" --seed "$seed" \
+    "$program" --headless --script "$here/web/scripts/$script.script" --seed "$seed" \
         --trace "$work/native/$name.script/trace.jsonl" \
-        --shots "$work/native/$name.script/shots" $tail
+        --shots "$work/native/$name.script/shots" ${setting:+--$setting} $tail
     query="seed=$seed"
+    [ -n "$setting" ] && query="$setting&$query"
     [ -n "$tail" ] && query="$tail&$query"
     pages+=("$name.script|$query")
 done
@@ -54,7 +67,8 @@ fail() {
     failures=$((failures + 1))
 }
 for run in "${runs[@]}"; do
-    IFS='|' read -r name _ _ <<<"$run"
+    IFS='|' read -r script _ _ setting <<<"$run"
+    name="$(run_name "$script" "$setting")"
     native="$work/native/$name.script"
     web="$work/web/$name.script"
     [ "$(cat "$web/status")" = 0 ] || fail "$name: the page ended with status $(cat "$web/status"): $(cat "$web/messages")"
@@ -68,6 +82,12 @@ for run in "${runs[@]}"; do
     for shot in $native_shots; do
         cmp -s "$native/shots/$shot" "$web/shots/$shot" || fail "$name: $shot differs"
     done
+    # A setting must change the run: its card differs from the run without it.
+    if [ -n "$setting" ]; then
+        plain="$work/native/$script.script/shots/card.png"
+        [ -f "$plain" ] || fail "$name: no run of $script.script without $setting to hold it against"
+        ! cmp -s "$plain" "$native/shots/card.png" || fail "$name: $setting changed nothing"
+    fi
     echo "$name: $(wc -l <"$native/trace.jsonl") trace lines, $(echo "$native_shots" | wc -w) shots"
 done
 if [ "$failures" -gt 0 ]; then

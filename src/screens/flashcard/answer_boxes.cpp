@@ -4,6 +4,8 @@
 #include <span>
 
 #include "frame/pointer_shapes.h"
+#include "music/note_names.h"
+#include "screens/flashcard/narrow_letters.h"
 
 namespace vmf {
 
@@ -78,15 +80,42 @@ void draw_strokes(Display& d, std::span<const Stroke> strokes, float left, int c
     }
 }
 
-void draw_answer_box(Display& d, int i) {
+// The top row of the box letters, and where the flat cell's "B" stands.
+constexpr int kLabelTop = 8;
+constexpr int kFlatCellLabelLeft = 18;
+constexpr int kFlatCellLabelTop = 13;
+
+// The letter cell's label: the box's name in the player's system, in the
+// program's letters where one letter fits, else in the narrow letters
+// centred in the cell (x = left + 1 .. left + 13).
+void draw_box_label(Display& d, int i, NameSystem names) {
+    const std::string_view letter = kAnswerLetters.substr(size_t(i - 1), 1);
+    const std::string label = note_name(names, letter, " ");
+    if (label.size() == 1) {
+        d.set_colours(kGlyphColour, 0);
+        d.set_text_cursor(2, 4 * i - 2);
+        d.print_text(label);
+        return;
+    }
+    const int left = answer_box_left(i);
+    draw_narrow_text(d, left + 1 + (13 - narrow_text_width(label)) / 2, kLabelTop, label,
+                     kGlyphColour);
+}
+
+void draw_answer_box(Display& d, int i, NameSystem names) {
     const float left = float(answer_box_left(i));
     d.draw_box({left, 3}, {left + 25, 21}, kBoxLineColour);
     draw_strokes(d, kCellDividers, left, kBoxLineColour);
     draw_strokes(d, kSharpGlyph, left, kGlyphColour);
-    draw_strokes(d, kFlatGlyph, left, kGlyphColour);
-    d.set_colours(kGlyphColour, 0);
-    d.set_text_cursor(2, 4 * i - 2);
-    d.print_text(kAnswerLetters.substr(size_t(i - 1), 1));
+    // German names B flat "B": the flat cell of the box that reads H says so.
+    const std::string flat_name = note_name(names, kAnswerLetters.substr(size_t(i - 1), 1), "b");
+    if (names == NameSystem::german && flat_name == "B") {
+        draw_narrow_text(d, answer_box_left(i) + kFlatCellLabelLeft, kFlatCellLabelTop, flat_name,
+                         kGlyphColour);
+    } else {
+        draw_strokes(d, kFlatGlyph, left, kGlyphColour);
+    }
+    draw_box_label(d, i, names);
 }
 
 int play_outline_colour(bool play_mode_on) { return play_mode_on ? kPlayOnColour : kBoxLineColour; }
@@ -98,8 +127,8 @@ void draw_practice_frame(Display& d, int ink) {
     for (const Box& b : kPageFrame) d.fill_box(b.from, b.to, paper);
 }
 
-void draw_answer_boxes(Display& d, bool play_mode_on) {
-    for (int i = 1; i <= 7; ++i) draw_answer_box(d, i);
+void draw_answer_boxes(Display& d, bool play_mode_on, NameSystem names) {
+    for (int i = 1; i <= 7; ++i) draw_answer_box(d, i, names);
     d.set_colours(kLabelColour, 0);
     for (const CommandBox& box : kCommandBoxes) {
         const bool play = box.label == "PLAY";

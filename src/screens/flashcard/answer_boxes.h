@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "frame/program.h"
+#include "values/name_system.h"
 
 namespace vmf {
 
@@ -31,8 +32,9 @@ inline constexpr PixelRect kPlayBox{85, 180, 120, 194};
 void draw_practice_frame(Display& d, int ink);
 
 // The seven answer boxes, then EXIT, HINT and PLAY (PLAY outlined in yellow
-// while play mode is on); leaves the text colour at 15 on 0.
-void draw_answer_boxes(Display& d, bool play_mode_on);
+// while play mode is on); leaves the text colour at 15 on 0. The letter cells
+// name the notes in the player's system of names; only their labels change.
+void draw_answer_boxes(Display& d, bool play_mode_on, NameSystem names = NameSystem::letters);
 
 // After play mode has switched: the PLAY outline, the pointer shape, a pause
 // of one delay unit.

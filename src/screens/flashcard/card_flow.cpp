@@ -2,6 +2,7 @@
 
 #include "frame/pointer_shapes.h"
 #include "music/card_draw.h"
+#include "music/note_names.h"
 #include "music/note_rules.h"
 #include "screens/flashcard/answer_boxes.h"
 #include "screens/flashcard/card_waits.h"
@@ -33,17 +34,21 @@ void draw_key(Program& p) {
 
 void trace_card(Program& p) {
     const SessionState& s = p.state;
-    p.trace.emit("card", {{"step", s.card_step},
-                          {"clef", s.card_clef},
-                          {"key_kind", s.card_key_kind},
-                          {"sharps", s.card_sharps},
-                          {"flats", s.card_flats},
-                          {"position", s.card_position},
-                          {"letter", s.card_letter},
-                          {"accidental", s.card_accidental},
-                          {"key_name", s.key_name},
-                          {"note_value", s.card_note_value},
-                          {"dot_roll", s.card_dot_roll}});
+    auto fields = nlohmann::ordered_json::object({{"step", s.card_step},
+                                                  {"clef", s.card_clef},
+                                                  {"key_kind", s.card_key_kind},
+                                                  {"sharps", s.card_sharps},
+                                                  {"flats", s.card_flats},
+                                                  {"position", s.card_position},
+                                                  {"letter", s.card_letter},
+                                                  {"accidental", s.card_accidental},
+                                                  {"key_name", s.key_name},
+                                                  {"note_value", s.card_note_value},
+                                                  {"dot_roll", s.card_dot_roll}});
+    // The English fields stay; the player's own name of the note comes after.
+    if (p.names != NameSystem::letters)
+        fields["name"] = note_name(p.names, s.card_letter, s.card_accidental);
+    p.trace.emit("card", std::move(fields));
 }
 
 }  // namespace
@@ -58,7 +63,7 @@ void choose_next_card(Program& p) {
 void draw_card_screen(Program& p) {
     SessionState& s = p.state;
     draw_practice_frame(p.display, s.ink_colour);
-    draw_answer_boxes(p.display, s.play_mode_on);
+    draw_answer_boxes(p.display, s.play_mode_on, p.names);
     draw_staff(p.display, s.ink_colour);
     draw_clef(p.display, Clef(s.card_clef), s.ink_colour);
     s.note_head_y = staff_y(s.card_step);

@@ -3,6 +3,8 @@
 #include <array>
 #include <span>
 
+#include "music/note_names.h"
+
 namespace vmf {
 
 namespace {
@@ -117,6 +119,8 @@ void judge_answer(Program& p, const AnswerBy& by) {
                                      {"accidental", p.state.clicked_accidental}};
     fields["by"] = by.name();
     if (by.device == AnswerBy::Device::midi) fields["midi"] = by.midi_note;
+    if (p.names != NameSystem::letters)
+        fields["name"] = note_name(p.names, p.state.clicked_letter, p.state.clicked_accidental);
     p.trace.emit("judge", std::move(fields));
     if (p.answers) {
         p.answers->keep(p.state, {right, p.state.clicked_letter, p.state.clicked_accidental,

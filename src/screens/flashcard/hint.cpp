@@ -1,6 +1,9 @@
 #include "screens/flashcard/hint.h"
 
+#include <cctype>
+
 #include "frame/idle.h"
+#include "music/note_names.h"
 #include "screens/flashcard/card_flow.h"
 #include "screens/flashcard/card_waits.h"
 #include "staff/keyboard.h"
@@ -16,10 +19,13 @@ constexpr int kHintPauseUnits = 3;
 bool is_hint_key(const std::string& key) { return key == "H" || key == "h"; }
 
 // "MIDDLE C" and a downward arrow in its two trailing blanks, over white key 15.
-void draw_middle_c_label(Display& d) {
+// Another system's name of C, longer, starts as much earlier ("MIDDLE DO").
+void draw_middle_c_label(Display& d, NameSystem names) {
     const int colour = d.foreground();
-    d.set_text_cursor(17, 11);
-    d.print_text("MIDDLE C  ");
+    std::string c = note_name(names, "C", " ");
+    for (char& ch : c) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    d.set_text_cursor(17, 12 - int(c.size()));
+    d.print_text("MIDDLE " + c + "  ");
     d.fill_box({154, 128}, {155, 134}, colour);
     d.draw_line({152, 132}, {157, 132}, colour);
     d.draw_line({153, 133}, {156, 133}, colour);
@@ -32,7 +38,7 @@ void show_hint(Program& p) {
     p.dev.mouse_hide();
     s.hint_area_image = p.display.save_block(kHintAreaFrom, kHintAreaTo);
     draw_keyboard(p.display, s.black_key_table, s.keyboard_shift, s.ink_colour);
-    draw_middle_c_label(p.display);
+    draw_middle_c_label(p.display, p.names);
     draw_hand(p.display, key_anchor(s.card_position, s.card_accidental));
     poll_mouse(p);
     const bool held = s.mouse_buttons != 0;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "music/note_names.h"
+
 namespace vmf {
 
 namespace {
@@ -28,6 +30,24 @@ constexpr int kFlatTop = 8 * (kAnswerRow - 1);  // 184
 // Left edge of a text column's cell.
 constexpr int cell_left(int column) { return 8 * (column - 1); }
 
+// A name printed at a column; a closing "b" (fixed Do's flats) drawn as a flat.
+void print_name(Display& d, int column, const std::string& name, int ink) {
+    d.set_text_cursor(kAnswerRow, column);
+    d.print_text(name);
+    if (name.size() > 1 && name.back() == 'b')
+        draw_text_flat(d, cell_left(column + int(name.size()) - 1), ink);
+}
+
+// The note and the key in the player's own names. The note panel holds four
+// cells (columns 18 to 21): a name of four ("Sol#") starts one column early.
+void print_named_answer(Program& p) {
+    const SessionState& s = p.state;
+    Display& d = p.display;
+    const std::string note = note_name(p.names, s.card_letter, s.card_accidental);
+    print_name(d, note.size() > 3 ? kNoteColumn - 1 : kNoteColumn, note, s.ink_colour);
+    print_name(d, kKeyColumn, key_name(p.names, s.key_name), s.ink_colour);
+}
+
 }  // namespace
 
 void reveal_answer(Program& p) {
@@ -41,6 +61,10 @@ void reveal_answer(Program& p) {
     d.set_text_cursor(22, 25);
     d.print_text("KEY");
     d.set_colours(14, 0);
+    if (p.names != NameSystem::letters) {
+        print_named_answer(p);
+        return;
+    }
     d.set_text_cursor(kAnswerRow, kNoteColumn);
     d.print_text(s.card_letter + s.card_accidental);
     if (s.card_accidental == "b") draw_text_flat(d, cell_left(kNoteColumn + 1), s.ink_colour);

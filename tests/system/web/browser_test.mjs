@@ -205,6 +205,7 @@ try {
     ['script=%2F%2F192.0.2.1/s.txt', 'only a file beside the page'],
     ['script=missing.script', 'cannot fetch missing.script: 404'],
     ['seed=x', 'seed'],
+    ['names=dutch', '--names takes letters, german or solfege'],
     ['colour=red', 'unknown parameter colour'],
   ];
   for (const [query, message] of refused) {
