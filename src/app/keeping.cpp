@@ -1,5 +1,13 @@
 #include "app/keeping.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "music/focus.h"
+#include "record/record_file.h"
+
 namespace vmf {
 
 std::string chosen_record_path(const Options& options, bool scripted) {
@@ -32,6 +40,30 @@ OpenedRecorder open_recorder(const Options& options, bool scripted, Recorder::Wa
     }
     opened.recorder = std::move(recorder);
     return opened;
+}
+
+bool read_card_history(const Options& options, bool scripted, CardHistory& history,
+                       std::ostream& err) {
+    const std::string path = chosen_record_path(options, scripted);
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec)) return true;
+    std::ifstream in(path, std::ios::binary);
+    if (!in || std::filesystem::is_directory(path, ec)) {
+        err << "flashcards: cannot read the answers in " << path << ": "
+            << (in ? "it is a folder" : std::strerror(errno)) << '\n';
+        return false;
+    }
+    // In the record's order, so each card's latest answers come last.
+    const RecordReading reading = read_record(in, [&](const KeptAnswer& a) {
+        add_answer(history, {a.clef, a.position, a.key_name}, answer_outcome(a.right, a.answer_ms));
+    });
+    if (in.bad()) {
+        err << "flashcards: cannot read the answers in " << path << '\n';
+        return false;
+    }
+    if (const std::string warning = reading.warning(path); !warning.empty())
+        err << "flashcards: " << warning << '\n';
+    return true;
 }
 
 }  // namespace vmf

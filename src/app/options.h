@@ -32,6 +32,10 @@ struct Options {
     bool open_report = false;        // draw the report to the pictures folder and open it
     int report_days = 30;            // the days the report's charts cover
     std::optional<int> date_days;    // the date of the run, days since 1970-01-01
+    // --- focus and a practice with an end ---
+    bool focus = false;  // cards drawn by the player's record
+    int cards = 0;       // end practice after this many judged answers (0: never)
+    double minutes = 0;  // end practice at the first card after this time (0: never)
 };
 
 struct OptionsParse {

@@ -89,7 +89,7 @@ KeptAnswer kept_answer(const SessionState& s, const JudgedAnswer& judged, std::s
     a.answer_letter = without_blanks(judged.letter);
     a.answer_accidental = without_blanks(judged.accidental);
     a.right = judged.right;
-    a.answer_ms = int64_t(judged.answer_seconds * 1000 + 0.5);
+    a.answer_ms = answer_ms_of(judged.answer_seconds);
     a.by = judged.by;
     a.selection_index = s.selection_index;
     a.key_family = s.key_family;
@@ -128,10 +128,28 @@ std::string answer_line(const KeptAnswer& a) {
     return line;
 }
 
+std::string practice_end_line(const PracticeSummary& summary, std::string time,
+                              std::string player) {
+    nlohmann::ordered_json j;
+    j["time"] = std::move(time);
+    j["player"] = std::move(player);
+    j["event"] = "practice_end";
+    j["cards"] = summary.cards;
+    j["right"] = summary.right;
+    j["median_ms"] = summary.median_ms;
+    j["practise_next"] = summary.practise_next;
+    if (summary.planned_cards > 0) j["planned_cards"] = summary.planned_cards;
+    if (summary.planned_minutes > 0) j["planned_minutes"] = summary.planned_minutes;
+    std::string line = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    line += '\n';
+    return line;
+}
+
 namespace {
 
 enum class Field {
     unknown,
+    event,
     time,
     player,
     clef,
@@ -158,6 +176,7 @@ enum class Field {
 Field field_named(std::string_view key) {
     static const std::unordered_map<std::string_view, Field> fields{
         {"time", Field::time},
+        {"event", Field::event},
         {"player", Field::player},
         {"clef", Field::clef},
         {"position", Field::position},
@@ -212,8 +231,14 @@ public:
                                       bit(Field::letter) | bit(Field::accidental) |
                                       bit(Field::key_name) | bit(Field::right) |
                                       bit(Field::answer_ms);
-        return objects_ == 1 && (good_ & required) == required;
+        return objects_ == 1 && (good_ & required) == required && !is_event();
     }
+    // One object with an "event" and a time: a line of the record that is no answer.
+    bool is_event() const {
+        return objects_ == 1 && (good_ & bit(Field::event)) && (good_ & bit(Field::time));
+    }
+
+    const std::string& event() const { return event_; }
 
     bool null() override { return value_done(); }
     bool boolean(bool v) override {
@@ -236,6 +261,7 @@ public:
                     if (days_from_date(v)) good(Field::time), a_.time = std::move(v);
                     break;
                 case Field::player: a_.player = std::move(v); break;
+                case Field::event: good(Field::event), event_ = std::move(v); break;
                 case Field::clef:
                     if (value_of(kClefWords, v, a_.clef)) good(Field::clef);
                     break;
@@ -322,13 +348,23 @@ private:
     Field field_ = Field::unknown;
     unsigned good_ = 0;
     std::vector<int> range_;
+    std::string event_;
 };
 
 }  // namespace
 
-bool parse_answer_line(std::string_view line, KeptAnswer& a) {
+RecordLine read_record_line(std::string_view line, KeptAnswer& a, std::string* event) {
     AnswerReader reader(a);
-    return nlohmann::json::sax_parse(line, &reader) && reader.complete();
+    if (!nlohmann::json::sax_parse(line, &reader)) return RecordLine::not_answer;
+    if (reader.is_event()) {
+        if (event) *event = reader.event();
+        return RecordLine::event;
+    }
+    return reader.complete() ? RecordLine::answer : RecordLine::not_answer;
+}
+
+bool parse_answer_line(std::string_view line, KeptAnswer& a) {
+    return read_record_line(line, a) == RecordLine::answer;
 }
 
 }  // namespace vmf

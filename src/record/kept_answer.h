@@ -55,6 +55,20 @@ KeptAnswer kept_answer(const SessionState& s, const JudgedAnswer& judged, std::s
 // The record's line for an answer, with its newline.
 std::string answer_line(const KeptAnswer& a);
 
+// The record's line for the end of a planned practice, with its newline:
+// "event": "practice_end" and the summary's figures. Readers of answers pass
+// such lines over.
+std::string practice_end_line(const PracticeSummary& summary, std::string time, std::string player);
+
+// What a line of the record is.
+enum class RecordLine { answer, event, not_answer };
+
+// Reads one line: an answer into a; a line with an "event" and a time, no
+// answer (a.time and a.player are read, the event's name into *event); or
+// neither (garbage, a half line, an answer with a field missing or of the
+// wrong kind).
+RecordLine read_record_line(std::string_view line, KeptAnswer& a, std::string* event = nullptr);
+
 // Reads one line of the record; false when it is not an answer (garbage, a
 // half line, a field missing or of the wrong kind). Unknown fields are left
 // alone, so later versions may add some.

@@ -2,6 +2,7 @@
 
 #include "frame/pointer_shapes.h"
 #include "music/card_draw.h"
+#include "music/focus.h"
 #include "music/note_rules.h"
 #include "screens/flashcard/answer_boxes.h"
 #include "screens/flashcard/card_waits.h"
@@ -33,17 +34,23 @@ void draw_key(Program& p) {
 
 void trace_card(Program& p) {
     const SessionState& s = p.state;
-    p.trace.emit("card", {{"step", s.card_step},
-                          {"clef", s.card_clef},
-                          {"key_kind", s.card_key_kind},
-                          {"sharps", s.card_sharps},
-                          {"flats", s.card_flats},
-                          {"position", s.card_position},
-                          {"letter", s.card_letter},
-                          {"accidental", s.card_accidental},
-                          {"key_name", s.key_name},
-                          {"note_value", s.card_note_value},
-                          {"dot_roll", s.card_dot_roll}});
+    nlohmann::ordered_json fields = {
+        {"step", s.card_step},         {"clef", s.card_clef},
+        {"key_kind", s.card_key_kind}, {"sharps", s.card_sharps},
+        {"flats", s.card_flats},       {"position", s.card_position},
+        {"letter", s.card_letter},     {"accidental", s.card_accidental},
+        {"key_name", s.key_name},      {"note_value", s.card_note_value},
+        {"dot_roll", s.card_dot_roll}};
+    if (p.focus && p.history) {
+        const FocusWeight& why = p.history->last_weight;
+        fields["focus"] = {{"weight", why.weight},
+                           {"misses", why.misses},
+                           {"seen", why.seen},
+                           {"recent_misses", why.recent_misses},
+                           {"recent_slow", why.recent_slow},
+                           {"streak", why.streak}};
+    }
+    p.trace.emit("card", std::move(fields));
 }
 
 }  // namespace
@@ -52,6 +59,10 @@ void choose_next_card(Program& p) {
     SessionState& s = p.state;
     const CardSettings settings = card_settings(s);
     s.note_range = card_range(settings);
+    if (p.focus && p.history) {
+        store_card(s, choose_focused_card(settings, *p.history, p.random).card);
+        return;
+    }
     store_card(s, choose_card(settings, p.random));
 }
 
