@@ -186,7 +186,8 @@ TEST_F(FocusedRecord, TheSameSeedAndRecordGiveTheSameCards) {
         CardHistory h = history();
         Random random(seed);
         std::vector<CardKey> drawn;
-        for (int i = 0; i < 300; ++i) drawn.push_back(card_key(choose_focused_card(settings, h, random).card));
+        for (int i = 0; i < 300; ++i)
+            drawn.push_back(card_key(choose_focused_card(settings, h, random).card));
         return drawn;
     };
     EXPECT_EQ(cards(4), cards(4));
