@@ -5,8 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "music/focus.h"
-#include "record/record_file.h"
+#include "record/answer_history.h"
 
 namespace vmf {
 
@@ -53,10 +52,7 @@ bool read_card_history(const Options& options, bool scripted, CardHistory& histo
             << (in ? "it is a folder" : std::strerror(errno)) << '\n';
         return false;
     }
-    // In the record's order, so each card's latest answers come last.
-    const RecordReading reading = read_record(in, [&](const KeptAnswer& a) {
-        add_answer(history, {a.clef, a.position, a.key_name}, answer_outcome(a.right, a.answer_ms));
-    });
+    const RecordReading reading = read_answer_history(in, history);
     if (in.bad()) {
         err << "flashcards: cannot read the answers in " << path << '\n';
         return false;

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "app/keeping.h"
+#include "record/answer_history.h"
 #include "record/record_file.h"
 #include "record/recorder.h"
+#include "record/report_focus.h"
 
 extern char** environ;
 
@@ -120,9 +122,15 @@ bool summarize_record(const std::string& path, const Options& options, ReportSum
         const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
         std::vector<ReportBuilder> shares(threads - 1, builder);
         std::vector<AnswerSink> sinks{[&](const KeptAnswer& a) { builder.add(a); }};
-        for (ReportBuilder& share : shares)
+        std::vector<EventSink> events{
+            [&](const std::string& e, const KeptAnswer& line) { builder.add_event(e, line); }};
+        for (ReportBuilder& share : shares) {
             sinks.push_back([&share](const KeptAnswer& a) { share.add(a); });
-        const RecordReading reading = read_record_in_parallel(in, sinks);
+            events.push_back([&share](const std::string& e, const KeptAnswer& line) {
+                share.add_event(e, line);
+            });
+        }
+        const RecordReading reading = read_record_in_parallel(in, sinks, events);
         for (ReportBuilder& share : shares) builder.merge(std::move(share));
         if (in.bad()) {
             error = "cannot read the answers in " + path;
@@ -132,6 +140,13 @@ bool summarize_record(const std::string& path, const Options& options, ReportSum
             err << "flashcards: " << warning << '\n';
     }
     summary = builder.finish();
+    if (has_focus_page(summary)) {
+        // The cards' latest answers, read once more in the record's order.
+        std::ifstream again(path, std::ios::binary);
+        CardHistory history;
+        read_answer_history(again, history);
+        add_focus_notes(summary, history);
+    }
     return true;
 }
 

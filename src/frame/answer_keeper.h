@@ -16,6 +16,7 @@ struct JudgedAnswer {
     std::string accidental;
     std::string by;             // "mouse" or "midi"
     double answer_seconds = 0;  // from the card being drawn to the answer, program time
+    bool focused = false;       // the card was drawn by --focus
 };
 
 // An answer time in whole milliseconds, as the record keeps it.

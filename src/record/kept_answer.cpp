@@ -91,6 +91,7 @@ KeptAnswer kept_answer(const SessionState& s, const JudgedAnswer& judged, std::s
     a.right = judged.right;
     a.answer_ms = answer_ms_of(judged.answer_seconds);
     a.by = judged.by;
+    a.focused = judged.focused;
     a.selection_index = s.selection_index;
     a.key_family = s.key_family;
     a.clef_mode = s.clef_mode;
@@ -122,6 +123,7 @@ std::string answer_line(const KeptAnswer& a) {
     j["clef_mode"] = clef_mode_word(a.clef_mode);
     j["accidental_choices"] = a.accidental_choices;
     j["note_range"] = {a.note_range.top, a.note_range.bottom};
+    if (a.focused) j["focus"] = true;
     // Replace, not throw, should a name ever carry a byte that is not UTF-8.
     std::string line = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     line += '\n';
@@ -171,6 +173,7 @@ enum class Field {
     clef_mode,
     accidental_choices,
     note_range,
+    focus,
 };
 
 Field field_named(std::string_view key) {
@@ -197,6 +200,7 @@ Field field_named(std::string_view key) {
         {"clef_mode", Field::clef_mode},
         {"accidental_choices", Field::accidental_choices},
         {"note_range", Field::note_range},
+        {"focus", Field::focus},
     };
     auto it = fields.find(key);
     return it == fields.end() ? Field::unknown : it->second;
@@ -214,6 +218,7 @@ public:
         a.answer_letter.clear();
         a.answer_accidental.clear();
         a.by.clear();
+        a.focused = false;
         a.step = defaults.step;
         a.key_kind = defaults.key_kind;
         a.sharps = a.flats = 0;
@@ -246,6 +251,7 @@ public:
             a_.right = v;
             good(Field::right);
         }
+        if (at(Field::focus)) a_.focused = v;
         return value_done();
     }
     bool number_integer(number_integer_t v) override { return integer(int64_t(v)); }

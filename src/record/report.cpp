@@ -7,6 +7,7 @@
 
 #include "display/display.h"
 #include "frame/start_up.h"
+#include "record/report_focus.h"
 #include "staff/keyboard.h"
 #include "values/session_state.h"
 
@@ -371,11 +372,13 @@ ReportBuilder::ReportBuilder(std::string player, int last_day, int days) {
     summary_.last_day = last_day;
     summary_.first_day = last_day - days + 1;
     summary_.days.resize(size_t(days));
+    summary_.planned.resize(size_t(days));
     answer_ms_.resize(size_t(days));
 }
 
 void ReportBuilder::add(const KeptAnswer& a) {
     ++summary_.kept;
+    if (a.focused) ++summary_.focused;
     const std::optional<int> day = days_from_date(a.date());
     if (!day || *day < summary_.first_day || *day > summary_.last_day) return;
     const size_t index = size_t(*day - summary_.first_day);
@@ -395,6 +398,10 @@ void ReportBuilder::add(const KeptAnswer& a) {
     if (!a.right) ++it->missed;
 }
 
+void ReportBuilder::add_event(const std::string& event, const KeptAnswer& line) {
+    if (event == "practice_end") count_planned_practice(summary_, line);
+}
+
 void ReportBuilder::merge(ReportBuilder&& other) {
     auto add = [](Tally& to, const Tally& from) {
         to.asked += from.asked;
@@ -402,6 +409,9 @@ void ReportBuilder::merge(ReportBuilder&& other) {
     };
     ReportSummary& o = other.summary_;
     summary_.kept += o.kept;
+    summary_.focused += o.focused;
+    for (size_t d = 0; d < summary_.planned.size() && d < o.planned.size(); ++d)
+        summary_.planned[d] += o.planned[d];
     add(summary_.total, o.total);
     for (size_t k = 0; k < summary_.treble.size(); ++k) {
         add(summary_.treble[k], o.treble[k]);
@@ -458,6 +468,11 @@ Picture draw_report(const ReportSummary& summary) {
     const Picture bottom = days_page(summary);
     top.height += bottom.height;
     top.pixels.insert(top.pixels.end(), bottom.pixels.begin(), bottom.pixels.end());
+    if (has_focus_page(summary)) {
+        const Picture focus = focus_page(summary);
+        top.height += focus.height;
+        top.pixels.insert(top.pixels.end(), focus.pixels.begin(), focus.pixels.end());
+    }
     return top;
 }
 

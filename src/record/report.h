@@ -23,6 +23,14 @@ struct MissedNote {
     int64_t asked = 0;
 };
 
+// A card focus dwells on, for the report.
+struct FocusNote {
+    std::string name;  // "F#5 in D, treble"
+    double weight = 1;
+    int64_t misses = 0;
+    int64_t seen = 0;
+};
+
 struct ReportSummary {
     std::string player;
     int first_day = 0;  // days since 1970, the first and the last day covered
@@ -35,6 +43,10 @@ struct ReportSummary {
     std::vector<Tally> days;              // first_day to last_day
     std::vector<int64_t> median_ms;       // per day; -1 for a day without answers
     std::vector<MissedNote> most_missed;  // at most five, the most missed first
+    // --- focus and planned practice (their page only when the record has either) ---
+    std::vector<int64_t> planned;        // per day: the practices that ended as planned
+    int64_t focused = 0;                 // answers to cards drawn by focus, in the whole record
+    std::vector<FocusNote> focus_notes;  // the cards focus dwells on now, the heaviest first
 };
 
 // Adds up the answers of the days from last_day - days + 1 to last_day.
@@ -42,6 +54,8 @@ class ReportBuilder {
 public:
     ReportBuilder(std::string player, int last_day, int days);
     void add(const KeptAnswer& a);
+    // A line of the record that is no answer: a planned practice's end.
+    void add_event(const std::string& event, const KeptAnswer& line);
     // Takes in what another builder of the same days added up.
     void merge(ReportBuilder&& other);
     ReportSummary finish();

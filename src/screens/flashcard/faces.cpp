@@ -140,7 +140,7 @@ void judge_answer(Program& p, const AnswerBy& by) {
     const double seconds = p.dev.now() - p.state.card_shown_at;
     if (p.answers) {
         p.answers->keep(p.state, {right, p.state.clicked_letter, p.state.clicked_accidental,
-                                  by.name(), seconds});
+                                  by.name(), seconds, p.focus});
     }
     count_answer(p, right, answer_ms_of(seconds));
     if (right) {
