@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/idle.h"
+#include "frame/pointer_shapes.h"
 #include "host/keys.h"
 #include "music/card_draw.h"
 #include "music/focus.h"
@@ -94,6 +95,7 @@ ScreenId run_practice_summary(Program& p) {
     if (p.answers) p.answers->keep_practice_end(summary);
     p.dev.mouse_hide();
     draw_summary(p.display, summary);
+    set_pointer_shape(p, PointerShape::arrow_pointer);
     p.dev.mouse_show();
     p.trace.emit("screen", {{"name", "practice_summary"},
                             {"cards", summary.cards},
