@@ -39,7 +39,9 @@ std::string fixture(const std::string& name) {
 // Treble clef, key of C (the opening screen's first choice), then cards
 // answered with a right click on A, B, C ... in turn, each taken away with a
 // left click; `reveal_at` reveals that card with a key instead (not judged).
-std::string answering_script(int cards, int reveal_at = -1, double wait = 1) {
+// Then a shot "end" and `after`.
+std::string answering_script(int cards, int reveal_at = -1, double wait = 1,
+                             const std::string& after = "click left 300 100\nwait 1\n") {
     std::ostringstream s;
     s << "wait 0.5\nkey Enter\nwait 0.5\n";
     for (int i = 0; i < cards; ++i) {
@@ -49,7 +51,7 @@ std::string answering_script(int cards, int reveal_at = -1, double wait = 1) {
             s << "click right " << 29 + 64 * (i % 7) << " 7\n";
         s << "wait " << wait << "\nclick left 300 100\nwait 0.5\n";
     }
-    s << "shot end\nclick left 300 100\nwait 1\n";
+    s << "shot end\n" << after;
     return s.str();
 }
 
@@ -119,6 +121,36 @@ TEST_F(PlannedPractice, TenCardsEndAfterTheTenthJudgedAnswerWithTheSummaryAndIts
     EXPECT_EQ(csv.err, "");
     const std::string table = slurp(path("answers.csv"));
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 11);
+}
+
+// The page in the program's own look: its frame, its yellow title, the happy
+// face on a white card; a left click or any key leaves it, a right click does not.
+TEST(PracticeSummaryPage, ShowsTheFiguresInTheProgramsLookAndLeavesByAClickOrAKey) {
+    for (const char* leave : {"click left 100 100", "key x", "key Esc"}) {
+        SCOPED_TRACE(leave);
+        const auto run =
+            test::run_headless(answering_script(2, -1, 1,
+                                                "click right 100 100\nwait 1\nshot still\n" +
+                                                    std::string(leave) + "\nwait 1\n"),
+                               {"--seed", "3", "--cards", "2"});
+        ASSERT_EQ(run.exit_status, 0) << run.errors;
+        const auto screens = run.screen_names();
+        ASSERT_GE(screens.size(), 4u);
+        EXPECT_EQ(screens[3], "practice_summary");
+        EXPECT_EQ(screens.back(), "opening");
+        EXPECT_EQ(screens.size(), 5u) << "the right click left the summary on the screen";
+        const Picture& page = run.shot("end");
+        EXPECT_EQ(page.width, 320);
+        EXPECT_EQ(page.pixel(1, 1), 12);
+        EXPECT_EQ(page.pixel(3, 3), 11);
+        EXPECT_EQ(page.pixel(234, 14), 15) << "the face's card";
+        EXPECT_EQ(page.pixel(266, 30), 14) << "the face";
+        int title = 0;
+        for (int y = 16; y < 24; ++y)
+            for (int x = 24; x < 136; ++x) title += page.pixel(x, y) == 14;
+        EXPECT_GT(title, 100) << "PRACTICE DONE! in yellow";
+        EXPECT_EQ(run.shot("still").pixels, page.pixels);
+    }
 }
 
 TEST_F(PlannedPractice, MinutesEndAtTheFirstCardPastTheTime) {
