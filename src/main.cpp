@@ -31,6 +31,10 @@ int run_in_window(const vmf::Options& options) {
     }
     vmf::OpenedRecorder keeping = vmf::open_recorder(options, false, vmf::iso_now, std::cerr);
     if (keeping.failed) return 2;
+    vmf::CardHistory history;
+    if ((options.focus || options.cards > 0 || options.minutes > 0) &&
+        !vmf::read_card_history(options, false, history, std::cerr))
+        return 2;
     vmf::SdlHostOptions host_options;
     host_options.fullscreen = options.fullscreen;
     host_options.no_mouse = options.no_mouse;
@@ -61,6 +65,7 @@ int run_in_window(const vmf::Options& options) {
     vmf::catch_all_stop_signals();
     vmf::ProgramOptions program = vmf::program_options(options);
     program.answers = keeping.recorder.get();
+    if (program.focus || program.plan.planned()) program.history = &history;
     return vmf::run_program(*host, program, options.trace_path);
 #else
     (void)options;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of every screen, taken by the headless program itself: the opening
 # screen, the main help page, the note range screen and its two help pages, a
-# card, the hint keyboard, a happy face, the revealed answer, a sad face and
-# the screen saver.
+# card, the hint keyboard, a happy face, the revealed answer, a sad face, the
+# screen saver, and the summary at the end of a practice planned with --cards.
 #
 #   tools/make-screenshots.sh [PROGRAM] [FOLDER]
 #       (defaults: build/test/flashcards, docs/screens)
@@ -104,7 +104,32 @@ if [ "$judged" != "true false " ]; then
     echo "make-screenshots: the answers were judged '$judged', not 'true false'" >&2
     exit 1
 fi
-for screen in opening main_help note_range range_help range_help flashcard saver; do
+# The same two answers in a practice of two cards, and its summary.
+cat >"$work/summary.txt" <<EOF
+wait 0.5
+key Down
+wait 0.2
+key Enter
+wait 0.5
+$first
+wait 2.8
+click left 300 100
+wait 0.5
+$second
+wait 2.8
+click left 300 100
+wait 0.5
+shot practice_summary
+EOF
+"$program" --headless --script "$work/summary.txt" --seed 2 --trace "$work/summary.jsonl" \
+    --shots "$work/shots" --cards 2 T10
+judged="$(grep -o '"event":"judge","right":[a-z]*' "$work/summary.jsonl" | cut -d: -f3 | tr '\n' ' ')"
+if [ "$judged" != "true false " ]; then
+    echo "make-screenshots: the practice's answers were judged '$judged', not 'true false'" >&2
+    exit 1
+fi
+cat "$work/summary.jsonl" >>"$work/second.jsonl"
+for screen in opening main_help note_range range_help range_help flashcard saver practice_summary; do
     grep -q "\"name\":\"$screen\"" "$work/second.jsonl" ||
         { echo "make-screenshots: the run never showed $screen" >&2; exit 1; }
 done

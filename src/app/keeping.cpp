@@ -1,5 +1,15 @@
 #include "app/keeping.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "host/shown_text.h"
+#include "record/answer_history.h"
+
 namespace vmf {
 
 RecordPlace chosen_record(const Options& options, bool scripted, std::string& why) {
@@ -31,6 +41,32 @@ OpenedRecorder open_recorder(const Options& options, bool scripted, Recorder::Wa
     }
     opened.recorder = std::move(recorder);
     return opened;
+}
+
+bool read_card_history(const Options& options, bool scripted, CardHistory& history,
+                       std::ostream& err) {
+    std::string error;
+    const RecordPlace place = chosen_record(options, scripted, error);
+    if (place.empty()) return true;
+    bool missing = false;
+    const int fd = open_record(place, RecordAccess::read, error, &missing);
+    if (fd < 0) {
+        if (missing) return true;
+        err << "flashcards: cannot read the answers in " << error << '\n';
+        return false;
+    }
+    FileInput input(fd);
+    std::istream in(&input);
+    const RecordReading reading = read_answer_history(in, history);
+    ::close(fd);
+    if (input.failure() != 0) {
+        err << "flashcards: cannot read the answers in " << shown(place.path) << ": "
+            << std::strerror(input.failure()) << '\n';
+        return false;
+    }
+    if (const std::string warning = reading.warning(place.path); !warning.empty())
+        err << "flashcards: " << warning << '\n';
+    return true;
 }
 
 }  // namespace vmf

@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "record/record_file.h"
 #include "record/recorder.h"
+#include "values/card_history.h"
 
 namespace vmf {
 
@@ -27,5 +28,11 @@ struct OpenedRecorder {
 // and the child plays on without a record.
 OpenedRecorder open_recorder(const Options& options, bool scripted, Recorder::WallClock clock,
                              std::ostream& err);
+
+// The answers by card that a run starts from, for --focus and the summary of
+// a planned practice: those of the chosen record (none when it is missing).
+// False, with one line on err, when the record cannot be read.
+bool read_card_history(const Options& options, bool scripted, CardHistory& history,
+                       std::ostream& err);
 
 }  // namespace vmf

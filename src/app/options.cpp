@@ -43,6 +43,19 @@ std::optional<int> parse_count(const std::string& text, int lowest, int highest)
 }
 
 constexpr int kMostReportDays = 365;
+constexpr int kMostPlannedCards = 10000;
+constexpr double kMostPlannedMinutes = 1440;
+
+// A number of minutes above 0, at most a day: "20", "2.5".
+std::optional<double> parse_minutes(const std::string& text) {
+    double value = 0;
+    auto [ptr, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (ec != std::errc() || ptr != text.data() + text.size() || !(value > 0) ||
+        value > kMostPlannedMinutes)
+        return std::nullopt;
+    return value;
+}
 
 }  // namespace
 
@@ -204,6 +217,27 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
                     result.error =
                         "--names takes letters, german or solfege, not " + shown_quoted(*v);
             }
+        } else if (name == "--focus") {
+            flag(o.focus);
+        } else if (name == "--cards") {
+            if (auto v = value()) {
+                auto cards = parse_count(*v, 1, kMostPlannedCards);
+                if (cards)
+                    o.cards = *cards;
+                else
+                    result.error =
+                        "--cards needs a whole number from 1 to 10000, not " + shown_quoted(*v);
+            }
+        } else if (name == "--minutes") {
+            if (auto v = value()) {
+                auto minutes = parse_minutes(*v);
+                if (minutes)
+                    o.minutes = *minutes;
+                else
+                    result.error =
+                        "--minutes needs a number of minutes above 0, at most 1440, not " +
+                        shown_quoted(*v);
+            }
         } else {
             result.error = "unknown option " + shown(name) + " (see --help)";
         }
@@ -240,6 +274,12 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
     }
     if ((!o.report_path.empty() || o.open_report) && !o.script_path.empty()) {
         result.error = "a report is drawn without a script; leave out --script";
+        return result;
+    }
+    if (o.focus && o.record_path.empty() && (o.no_record || !o.script_path.empty())) {
+        result.error = o.no_record ? "--focus has nothing to read with --no-record"
+                                   : "--focus has nothing to read: a scripted run reads a "
+                                     "record only with --record FILE";
         return result;
     }
     for (size_t i = 0; i < tail.size(); ++i) {
@@ -301,6 +341,10 @@ std::string usage_text() {
            "  --days N           the report covers the last N days (30; 1 to 365)\n"
            "  --date YYYY-MM-DD  the date of the run: the report's last day, and the\n"
            "                     day a scripted run's answers are kept with (today)\n"
+           "  --focus            draw the cards this player missed or answered slowly\n"
+           "                     more often, the ones known well less often\n"
+           "  --cards N          end practice after N judged answers, with a summary\n"
+           "  --minutes M        end practice at the first card after M minutes\n"
            "  --                 end the options: every later word is part of the tail\n"
            "\n"
            "The other words form the command tail: T30 starts the screen saver after\n"

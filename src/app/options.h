@@ -36,6 +36,10 @@ struct Options {
     std::optional<int> date_days;    // the date of the run, days since 1970-01-01
     // --names: how the notes are named to the player
     NameSystem names = NameSystem::letters;
+    // --- focus and a practice with an end ---
+    bool focus = false;  // cards drawn by the player's record
+    int cards = 0;       // end practice after this many judged answers (0: never)
+    double minutes = 0;  // end practice at the first card after this time (0: never)
 };
 
 struct OptionsParse {

@@ -21,8 +21,10 @@
 #include "host/shown_text.h"
 #include "host/stop_signals.h"
 #include "music/note_names.h"
+#include "record/answer_history.h"
 #include "record/record_file.h"
 #include "record/recorder.h"
+#include "record/report_focus.h"
 
 extern char** environ;
 
@@ -155,9 +157,15 @@ bool summarize_record(const RecordPlace& record, const Options& options, ReportS
         const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
         std::vector<ReportBuilder> shares(threads - 1, builder);
         std::vector<AnswerSink> sinks{[&](const KeptAnswer& a) { builder.add(a); }};
-        for (ReportBuilder& share : shares)
+        std::vector<EventSink> events{
+            [&](const std::string& e, const KeptAnswer& line) { builder.add_event(e, line); }};
+        for (ReportBuilder& share : shares) {
             sinks.push_back([&share](const KeptAnswer& a) { share.add(a); });
-        const RecordReading reading = read_record_in_parallel(in, sinks);
+            events.push_back([&share](const std::string& e, const KeptAnswer& line) {
+                share.add_event(e, line);
+            });
+        }
+        const RecordReading reading = read_record_in_parallel(in, sinks, events);
         for (ReportBuilder& share : shares) builder.merge(std::move(share));
         if (input.failure() != 0) {
             error = "cannot read the answers in " + shown(record.path) + ": " +
@@ -168,6 +176,19 @@ bool summarize_record(const RecordPlace& record, const Options& options, ReportS
             err << "flashcards: " << warning << '\n';
     }
     summary = builder.finish();
+    if (has_focus_page(summary)) {
+        // The cards' latest answers, read once more in the record's order.
+        std::string again_error;
+        const int again = open_record(record, RecordAccess::read, again_error);
+        if (again >= 0) {
+            FileInput input(again);
+            std::istream in(&input);
+            CardHistory history;
+            read_answer_history(in, history);
+            ::close(again);
+            add_focus_notes(summary, history);
+        }
+    }
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "screens/opening/opening_screen.h"
 #include "screens/range/note_range_screen.h"
 #include "screens/range/range_help.h"
+#include "screens/summary/practice_summary.h"
 
 namespace vmf {
 
@@ -23,6 +24,7 @@ ScreenTable program_screens() {
     t[ScreenId::range_help] = run_range_help;
     t[ScreenId::practice] = begin_practice;
     t[ScreenId::practice_resumed] = resume_practice;
+    t[ScreenId::practice_summary] = run_practice_summary;
     t.screen_saver = run_screen_saver;
     return t;
 }
@@ -32,6 +34,9 @@ int run_program(Host& host, const ProgramOptions& options, const std::string& tr
     Program program(host);
     program.answers = options.answers;
     program.names = options.names;
+    program.focus = options.focus;
+    program.history = options.history;
+    program.plan = options.plan;
     if (!trace_path.empty() && !program.trace.open(trace_path)) {
         int saved = errno;
         std::fprintf(stderr, "flashcards: cannot write the trace to %s: %s\n",

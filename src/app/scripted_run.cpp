@@ -86,6 +86,8 @@ ProgramOptions program_options(const Options& options) {
     p.command_tail = options.command_tail;
     p.seed = options.seed;
     p.names = options.names;
+    p.focus = options.focus;
+    p.plan = {options.cards, options.minutes};
     return p;
 }
 
@@ -149,6 +151,11 @@ int run_on_script_host(ScriptHost& host, const Options& options, std::ostream& e
     if (keeping.failed) return 2;
     ProgramOptions program = program_options(options);
     program.answers = keeping.recorder.get();
+    CardHistory history;
+    if (program.focus || program.plan.planned()) {
+        if (!read_card_history(options, true, history, err)) return 2;
+        program.history = &history;
+    }
     // Every shot is traced with the pointer as the window would draw it.
     auto trace_shots = [&host](Program& p) {
         host.on_shot([&p](const Shot& shot) { trace_shot(p.trace, shot.name, shot.pointer); });

@@ -21,6 +21,7 @@ enum class ScreenId {
     range_help,        // the note range help pages
     practice,          // practice begins: 320 x 200 mode, mouse reset, first card
     practice_resumed,  // after the screen saver: 320 x 200 mode, a new card
+    practice_summary,  // the end of a planned practice
     end,               // the program ends
     count
 };

@@ -97,4 +97,33 @@ Card choose_card(const CardSettings& settings, Random& random) {
     return c;
 }
 
+std::vector<Card> admitted_cards(const CardSettings& settings) {
+    const DrawRow& row = kDrawRows.at(static_cast<size_t>(settings.selection_index - 1));
+    const NoteRange range = card_range(settings);
+    std::vector<Card> cards;
+    auto add = [&](Clef clef, int step, KeyKind kind, int count) {
+        Card c;
+        c.clef = clef;
+        c.step = step;
+        c.key_kind = kind;
+        c.sharps = kind == sharp_key ? count : 0;
+        c.flats = kind == flat_key ? count : 0;
+        c.letter_index = letter_index(c.clef, c.step);
+        if (c.key_kind != c_key) c.accidental_order = accidental_order(c.key_kind, c.letter_index);
+        c.position = staff_position(c.clef, c.step);
+        if (c.position >= range.top && c.position <= range.bottom) cards.push_back(c);
+    };
+    for (int clef : {bass_clef, treble_clef}) {
+        if (row.clef != kRandom && row.clef != clef) continue;
+        for (int step = 0; step < 19; ++step) {
+            for (int kind : {sharp_key, flat_key, c_key}) {
+                if (row.kind == kRandom ? kind == c_key : row.kind != kind) continue;
+                const int counts = kind == c_key ? 1 : settings.accidental_choices;
+                for (int n = 0; n < counts; ++n) add(Clef(clef), step, KeyKind(kind), n);
+            }
+        }
+    }
+    return cards;
+}
+
 }  // namespace vmf

@@ -1,6 +1,8 @@
 // Choosing a card's note, clef and key within the settings.
 #pragma once
 
+#include <vector>
+
 #include "music/card.h"
 #include "values/random.h"
 #include "values/session_state.h"
@@ -26,6 +28,11 @@ NoteRange card_range(const CardSettings& settings);
 // card_range. The letter, accidental and key name are left as a new card has
 // them, the note value and dot roll too: they come when the card is drawn.
 Card choose_card(const CardSettings& settings, Random& random);
+
+// Every card choose_card can give, each once, in a fixed order (clef, step,
+// key kind, count); choose_card gives each of them the same chance. The count
+// the key does not use is 0.
+std::vector<Card> admitted_cards(const CardSettings& settings);
 
 // card_letter_index from card_clef and card_step and, for a sharp or flat key,
 // card_accidental_order.

@@ -89,8 +89,9 @@ KeptAnswer kept_answer(const SessionState& s, const JudgedAnswer& judged, std::s
     a.answer_letter = without_blanks(judged.letter);
     a.answer_accidental = without_blanks(judged.accidental);
     a.right = judged.right;
-    a.answer_ms = int64_t(judged.answer_seconds * 1000 + 0.5);
+    a.answer_ms = answer_ms_of(judged.answer_seconds);
     a.by = judged.by;
+    a.focused = judged.focused;
     a.selection_index = s.selection_index;
     a.key_family = s.key_family;
     a.clef_mode = s.clef_mode;
@@ -122,7 +123,25 @@ std::string answer_line(const KeptAnswer& a) {
     j["clef_mode"] = clef_mode_word(a.clef_mode);
     j["accidental_choices"] = a.accidental_choices;
     j["note_range"] = {a.note_range.top, a.note_range.bottom};
+    if (a.focused) j["focus"] = true;
     // Replace, not throw, should a name ever carry a byte that is not UTF-8.
+    std::string line = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    line += '\n';
+    return line;
+}
+
+std::string practice_end_line(const PracticeSummary& summary, std::string time,
+                              std::string player) {
+    nlohmann::ordered_json j;
+    j["time"] = std::move(time);
+    j["player"] = std::move(player);
+    j["event"] = "practice_end";
+    j["cards"] = summary.cards;
+    j["right"] = summary.right;
+    j["median_ms"] = summary.median_ms;
+    j["practise_next"] = summary.practise_next;
+    if (summary.planned_cards > 0) j["planned_cards"] = summary.planned_cards;
+    if (summary.planned_minutes > 0) j["planned_minutes"] = summary.planned_minutes;
     std::string line = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     line += '\n';
     return line;
@@ -132,6 +151,7 @@ namespace {
 
 enum class Field {
     unknown,
+    event,
     time,
     player,
     clef,
@@ -153,11 +173,13 @@ enum class Field {
     clef_mode,
     accidental_choices,
     note_range,
+    focus,
 };
 
 Field field_named(std::string_view key) {
     static const std::unordered_map<std::string_view, Field> fields{
         {"time", Field::time},
+        {"event", Field::event},
         {"player", Field::player},
         {"clef", Field::clef},
         {"position", Field::position},
@@ -178,6 +200,7 @@ Field field_named(std::string_view key) {
         {"clef_mode", Field::clef_mode},
         {"accidental_choices", Field::accidental_choices},
         {"note_range", Field::note_range},
+        {"focus", Field::focus},
     };
     auto it = fields.find(key);
     return it == fields.end() ? Field::unknown : it->second;
@@ -195,6 +218,7 @@ public:
         a.answer_letter.clear();
         a.answer_accidental.clear();
         a.by.clear();
+        a.focused = false;
         a.step = defaults.step;
         a.key_kind = defaults.key_kind;
         a.sharps = a.flats = 0;
@@ -212,8 +236,14 @@ public:
                                       bit(Field::letter) | bit(Field::accidental) |
                                       bit(Field::key_name) | bit(Field::right) |
                                       bit(Field::answer_ms);
-        return objects_ == 1 && (good_ & required) == required;
+        return objects_ == 1 && (good_ & required) == required && !is_event();
     }
+    // One object with an "event" and a time: a line of the record that is no answer.
+    bool is_event() const {
+        return objects_ == 1 && (good_ & bit(Field::event)) && (good_ & bit(Field::time));
+    }
+
+    const std::string& event() const { return event_; }
 
     bool null() override { return value_done(); }
     bool boolean(bool v) override {
@@ -221,6 +251,7 @@ public:
             a_.right = v;
             good(Field::right);
         }
+        if (at(Field::focus)) a_.focused = v;
         return value_done();
     }
     bool number_integer(number_integer_t v) override { return integer(int64_t(v)); }
@@ -236,6 +267,7 @@ public:
                     if (days_from_date(v)) good(Field::time), a_.time = std::move(v);
                     break;
                 case Field::player: a_.player = std::move(v); break;
+                case Field::event: good(Field::event), event_ = std::move(v); break;
                 case Field::clef:
                     if (value_of(kClefWords, v, a_.clef)) good(Field::clef);
                     break;
@@ -322,13 +354,23 @@ private:
     Field field_ = Field::unknown;
     unsigned good_ = 0;
     std::vector<int> range_;
+    std::string event_;
 };
 
 }  // namespace
 
-bool parse_answer_line(std::string_view line, KeptAnswer& a) {
+RecordLine read_record_line(std::string_view line, KeptAnswer& a, std::string* event) {
     AnswerReader reader(a);
-    return nlohmann::json::sax_parse(line, &reader) && reader.complete();
+    if (!nlohmann::json::sax_parse(line, &reader)) return RecordLine::not_answer;
+    if (reader.is_event()) {
+        if (event) *event = reader.event();
+        return RecordLine::event;
+    }
+    return reader.complete() ? RecordLine::answer : RecordLine::not_answer;
+}
+
+bool parse_answer_line(std::string_view line, KeptAnswer& a) {
+    return read_record_line(line, a) == RecordLine::answer;
 }
 
 }  // namespace vmf

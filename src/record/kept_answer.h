@@ -30,7 +30,8 @@ struct KeptAnswer {
     std::string answer_accidental;  // "", "#" or "b"
     bool right = false;
     int64_t answer_ms = 0;
-    std::string by;  // "mouse" or "midi"
+    std::string by;        // "mouse" or "midi"
+    bool focused = false;  // drawn by --focus (kept only when true)
     // --- the settings in force ---
     int selection_index = 1;
     int key_family = key_of_c;
@@ -54,6 +55,20 @@ KeptAnswer kept_answer(const SessionState& s, const JudgedAnswer& judged, std::s
 
 // The record's line for an answer, with its newline.
 std::string answer_line(const KeptAnswer& a);
+
+// The record's line for the end of a planned practice, with its newline:
+// "event": "practice_end" and the summary's figures. Readers of answers pass
+// such lines over.
+std::string practice_end_line(const PracticeSummary& summary, std::string time, std::string player);
+
+// What a line of the record is.
+enum class RecordLine { answer, event, not_answer };
+
+// Reads one line: an answer into a; a line with an "event" and a time, no
+// answer (a.time and a.player are read, the event's name into *event); or
+// neither (garbage, a half line, an answer with a field missing or of the
+// wrong kind).
+RecordLine read_record_line(std::string_view line, KeptAnswer& a, std::string* event = nullptr);
 
 // Reads one line of the record; false when it is not an answer (garbage, a
 // half line, a field missing or of the wrong kind). Unknown fields are left

@@ -268,18 +268,24 @@ namespace {
 constexpr size_t kBlockBytes = size_t(1) << 20;
 
 // Reads the lines of text, the first of them being line number `first_line`.
-RecordReading read_lines(std::string_view text, int64_t first_line, const AnswerSink& each) {
+RecordReading read_lines(std::string_view text, int64_t first_line, const AnswerSink& each,
+                         const EventSink& each_event) {
     RecordReading reading;
     KeptAnswer answer;
+    std::string event;
     int64_t number = first_line;
     while (!text.empty()) {
         const size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.find_first_not_of(" \t\r") != std::string_view::npos) {
-            if (parse_answer_line(line, answer)) {
+            const RecordLine kind = read_record_line(line, answer, &event);
+            if (kind == RecordLine::answer) {
                 ++reading.answers;
                 each(answer);
+            } else if (kind == RecordLine::event) {
+                ++reading.events;
+                if (each_event) each_event(event, answer);
             } else {
                 if (reading.skipped == 0) reading.first_skipped = number;
                 ++reading.skipped;
@@ -295,6 +301,7 @@ void add_reading(RecordReading& total, const RecordReading& part) {
         total.first_skipped = part.first_skipped;
     total.skipped += part.skipped;
     total.answers += part.answers;
+    total.events += part.events;
 }
 
 int64_t lines_in(std::string_view text) { return std::count(text.begin(), text.end(), '\n'); }
@@ -324,17 +331,20 @@ void for_each_block(std::istream& in, Block block) {
 
 }  // namespace
 
-RecordReading read_record(std::istream& in, const AnswerSink& each) {
+RecordReading read_record(std::istream& in, const AnswerSink& each, const EventSink& each_event) {
     RecordReading reading;
     for_each_block(in, [&](std::string_view lines, int64_t first_line) {
-        add_reading(reading, read_lines(lines, first_line, each));
+        add_reading(reading, read_lines(lines, first_line, each, each_event));
     });
     return reading;
 }
 
-RecordReading read_record_in_parallel(std::istream& in, const std::vector<AnswerSink>& sinks) {
+RecordReading read_record_in_parallel(std::istream& in, const std::vector<AnswerSink>& sinks,
+                                      const std::vector<EventSink>& event_sinks) {
     // One sink is read here: no thread (the web edition has none to start).
-    if (sinks.size() == 1) return read_record(in, sinks.front());
+    if (sinks.size() == 1)
+        return read_record(in, sinks.front(),
+                           event_sinks.empty() ? EventSink{} : event_sinks.front());
     RecordReading reading;
     const size_t parts = std::max<size_t>(1, sinks.size());
     std::vector<RecordReading> readings(parts);
@@ -350,7 +360,10 @@ RecordReading read_record_in_parallel(std::istream& in, const std::vector<Answer
             }
             const std::string_view piece = rest.substr(0, cut);
             threads.emplace_back([&, i, piece, first_line] {
-                add_reading(readings[i], read_lines(piece, first_line, sinks[i]));
+                const EventSink no_events;
+                add_reading(readings[i],
+                            read_lines(piece, first_line, sinks[i],
+                                       i < event_sinks.size() ? event_sinks[i] : no_events));
             });
             first_line += lines_in(piece);
             rest.remove_prefix(cut);

@@ -95,6 +95,7 @@ private:
 
 struct RecordReading {
     int64_t answers = 0;        // lines read as answers
+    int64_t events = 0;         // lines that are events, not answers (a planned practice's end)
     int64_t skipped = 0;        // lines that are not answers (garbage, half lines)
     int64_t first_skipped = 0;  // the line number of the first of them
     // The one warning for the skipped lines; empty when none was skipped.
@@ -102,13 +103,19 @@ struct RecordReading {
 };
 
 using AnswerSink = std::function<void(const KeptAnswer&)>;
+// An event line: its name ("practice_end") and the line as read (time, player).
+using EventSink = std::function<void(const std::string& event, const KeptAnswer& line)>;
 
-// Reads every line of the record, handing each answer to `each`; blank lines
-// are passed over, other lines that are not answers are counted as skipped.
-RecordReading read_record(std::istream& in, const AnswerSink& each);
+// Reads every line of the record, handing each answer to `each` and each
+// event line to `each_event`; blank lines are passed over, other lines that
+// are not answers are counted as skipped.
+RecordReading read_record(std::istream& in, const AnswerSink& each,
+                          const EventSink& each_event = {});
 
 // The same with the lines shared out among `sinks.size()` threads, each
-// handing its answers to its own sink, in no particular order across them.
-RecordReading read_record_in_parallel(std::istream& in, const std::vector<AnswerSink>& sinks);
+// handing its answers to its own sink (and its events to its own event sink,
+// when there are as many), in no particular order across them.
+RecordReading read_record_in_parallel(std::istream& in, const std::vector<AnswerSink>& sinks,
+                                      const std::vector<EventSink>& event_sinks = {});
 
 }  // namespace vmf

@@ -19,8 +19,17 @@ bool Recorder::open(const RecordPlace& place, std::string& error) {
 
 void Recorder::keep(const SessionState& s, const JudgedAnswer& answer) {
     if (!writer_.is_open()) return;
+    append(answer_line(kept_answer(s, answer, clock_(), player_)));
+}
+
+void Recorder::keep_practice_end(const PracticeSummary& summary) {
+    if (!writer_.is_open()) return;
+    append(practice_end_line(summary, clock_(), player_));
+}
+
+void Recorder::append(const std::string& line) {
     std::string error;
-    if (!writer_.append(answer_line(kept_answer(s, answer, clock_(), player_)), error)) {
+    if (!writer_.append(line, error)) {
         warnings_ << "flashcards: answers are no longer kept in " << shown(path_) << ": " << error
                   << '\n';
         writer_.close();

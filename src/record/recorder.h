@@ -21,8 +21,11 @@ public:
 
     bool open(const RecordPlace& place, std::string& error);
     void keep(const SessionState& s, const JudgedAnswer& answer) override;
+    void keep_practice_end(const PracticeSummary& summary) override;
 
 private:
+    void append(const std::string& line);
+
     std::string player_;
     std::string path_;
     WallClock clock_;

@@ -7,6 +7,7 @@
 
 #include "display/display.h"
 #include "frame/start_up.h"
+#include "record/report_focus.h"
 #include "staff/keyboard.h"
 #include "values/session_state.h"
 
@@ -675,11 +676,13 @@ ReportBuilder::ReportBuilder(std::string player, int last_day, int days) {
     summary_.first_day = last_day - days + 1;
     summary_.days.resize(size_t(days));
     answers_.resize(size_t(days));
+    summary_.planned.resize(size_t(days));
 }
 
 void ReportBuilder::add(const KeptAnswer& a) {
     ++summary_.kept;
     count_player(players_, a.player, 1);
+    if (a.focused) ++summary_.focused;
     const std::optional<int> day = days_from_date(a.date());
     if (!day || *day < summary_.first_day || *day > summary_.last_day) return;
     const size_t index = size_t(*day - summary_.first_day);
@@ -712,6 +715,10 @@ void ReportBuilder::add(const KeptAnswer& a) {
     if (!a.right) ++it->missed;
 }
 
+void ReportBuilder::add_event(const std::string& event, const KeptAnswer& line) {
+    if (event == "practice_end") count_planned_practice(summary_, line);
+}
+
 void ReportBuilder::merge(ReportBuilder&& other) {
     auto add = [](Tally& to, const Tally& from) {
         to.asked += from.asked;
@@ -719,6 +726,9 @@ void ReportBuilder::merge(ReportBuilder&& other) {
     };
     ReportSummary& o = other.summary_;
     summary_.kept += o.kept;
+    summary_.focused += o.focused;
+    for (size_t d = 0; d < summary_.planned.size() && d < o.planned.size(); ++d)
+        summary_.planned[d] += o.planned[d];
     add(summary_.total, o.total);
     for (size_t k = 0; k < summary_.treble.size(); ++k) {
         add(summary_.treble[k], o.treble[k]);
@@ -776,7 +786,9 @@ ReportSummary ReportBuilder::finish() {
 Picture draw_report(const ReportSummary& summary) {
     if (summary.kept == 0) return empty_page(summary);
     Picture whole = keyboards_page(summary);
-    for (const Picture& part : {days_page(summary), missed_page(summary)}) {
+    std::vector<Picture> parts{days_page(summary), missed_page(summary)};
+    if (has_focus_page(summary)) parts.push_back(focus_page(summary));
+    for (const Picture& part : parts) {
         whole.height += part.height;
         whole.pixels.insert(whole.pixels.end(), part.pixels.begin(), part.pixels.end());
     }

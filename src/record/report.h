@@ -42,6 +42,13 @@ int sounding_note(StaffPosition position, std::string_view accidental);
 // The note as written, with the octave of its letter: "F#4", "Cb4", "B1".
 std::string written_note(StaffPosition position, std::string_view letter,
                          std::string_view accidental);
+// A card focus dwells on, for the report.
+struct FocusNote {
+    std::string name;  // "F#5 treble, in D"
+    double weight = 1;
+    int64_t misses = 0;
+    int64_t seen = 0;
+};
 
 struct ReportSummary {
     std::string player;  // whose answers the record holds (most of them)
@@ -56,6 +63,10 @@ struct ReportSummary {
     std::vector<int64_t> median_ms;       // per day; -1 for a day without answers
     std::vector<int64_t> practised_ms;    // per day: the time at the cards
     std::vector<MissedNote> most_missed;  // at most five, the most missed first
+    // --- focus and planned practice (their page only when the record has either) ---
+    std::vector<int64_t> planned;        // per day: the practices that ended as planned
+    int64_t focused = 0;                 // answers to cards drawn by focus, in the whole record
+    std::vector<FocusNote> focus_notes;  // the cards focus dwells on now, the heaviest first
 };
 
 // Adds up the answers of the days from last_day - days + 1 to last_day.
@@ -63,6 +74,8 @@ class ReportBuilder {
 public:
     ReportBuilder(std::string player, int last_day, int days);
     void add(const KeptAnswer& a);
+    // A line of the record that is no answer: a planned practice's end.
+    void add_event(const std::string& event, const KeptAnswer& line);
     // Takes in what another builder of the same days added up.
     void merge(ReportBuilder&& other);
     ReportSummary finish();

@@ -89,6 +89,19 @@ TEST(Options, GoodCommandLines) {
         {{"--names", "solfege", "--names", "letters"},
          [](const Options& o) { return o.names == NameSystem::letters; },
          "letters asked for"},
+        {{},
+         [](const Options& o) { return !o.focus && o.cards == 0 && o.minutes == 0; },
+         "no focus and no end by default"},
+        {{"--focus"}, [](const Options& o) { return o.focus; }, "focus on the player's record"},
+        {{"--script", "s", "--focus", "--record", "r.jsonl"},
+         [](const Options& o) { return o.focus; },
+         "focus in a scripted run with a record"},
+        {{"--cards", "10", "--minutes=2.5"},
+         [](const Options& o) { return o.cards == 10 && o.minutes == 2.5; },
+         "cards and minutes"},
+        {{"--cards=10000", "--minutes", "1440"},
+         [](const Options& o) { return o.cards == 10000 && o.minutes == 1440; },
+         "the most cards and minutes"},
     };
     for (const Case& c : cases) {
         OptionsParse parsed = parse_options(c.args);

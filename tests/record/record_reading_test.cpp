@@ -27,12 +27,21 @@ KeptAnswer answer(const std::string& date, StaffPosition position, bool right, i
 }
 
 // Over 60,000 lines (several blocks of the reader), with lines that are not
-// answers here and there, one of them the very last, cut short.
-std::string long_record(int64_t& answers, std::vector<int64_t>& bad_lines) {
+// answers here and there, one of them the very last, cut short, and the ends
+// of planned practices, which are events, neither answers nor skipped.
+std::string long_record(int64_t& answers, std::vector<int64_t>& bad_lines, int64_t& events) {
     std::string text;
     answers = 0;
+    events = 0;
     for (int64_t line = 1; line <= 60001; ++line) {
-        if (line % 9973 == 0) {
+        if (line % 5003 == 0) {
+            PracticeSummary end;
+            end.cards = 10;
+            end.right = 10;  // a number where an answer has true or false
+            end.practise_next = {"C4 treble, in C"};
+            text += practice_end_line(end, "2026-12-15T10:00:00+01:00", "ann");
+            ++events;
+        } else if (line % 9973 == 0) {
             text += "{\"time\":\"garbage\n";
             bad_lines.push_back(line);
         } else if (line == 60001) {
@@ -48,15 +57,16 @@ std::string long_record(int64_t& answers, std::vector<int64_t>& bad_lines) {
 }
 
 TEST(RecordReading, ThreadsAndBlocksReadWhatOnePlainPassReads) {
-    int64_t answers = 0;
+    int64_t answers = 0, events = 0;
     std::vector<int64_t> bad;
-    const std::string text = long_record(answers, bad);
+    const std::string text = long_record(answers, bad, events);
     ASSERT_GT(text.size(), size_t(3) * 1024 * 1024);
 
     std::istringstream plain(text);
     ReportBuilder one("ann", *days_from_date("2026-12-30"), 30);
     const RecordReading r1 = read_record(plain, [&](const KeptAnswer& a) { one.add(a); });
     EXPECT_EQ(r1.answers, answers);
+    EXPECT_EQ(r1.events, events);
     EXPECT_EQ(r1.skipped, int64_t(bad.size()));
     EXPECT_EQ(r1.first_skipped, bad.front());
 
@@ -64,8 +74,13 @@ TEST(RecordReading, ThreadsAndBlocksReadWhatOnePlainPassReads) {
     std::vector<ReportBuilder> builders(3, ReportBuilder("ann", *days_from_date("2026-12-30"), 30));
     std::vector<AnswerSink> sinks;
     for (auto& b : builders) sinks.push_back([&b](const KeptAnswer& a) { b.add(a); });
-    const RecordReading r3 = read_record_in_parallel(shared, sinks);
+    std::vector<EventSink> event_sinks;
+    for (auto& b : builders)
+        event_sinks.push_back(
+            [&b](const std::string& e, const KeptAnswer& line) { b.add_event(e, line); });
+    const RecordReading r3 = read_record_in_parallel(shared, sinks, event_sinks);
     EXPECT_EQ(r3.answers, r1.answers);
+    EXPECT_EQ(r3.events, r1.events);
     EXPECT_EQ(r3.skipped, r1.skipped);
     EXPECT_EQ(r3.first_skipped, r1.first_skipped);
     builders[0].merge(std::move(builders[1]));
@@ -76,6 +91,7 @@ TEST(RecordReading, ThreadsAndBlocksReadWhatOnePlainPassReads) {
     EXPECT_EQ(a.total.asked, b.total.asked);
     EXPECT_EQ(a.total.right, b.total.right);
     EXPECT_EQ(a.median_ms, b.median_ms);
+    EXPECT_EQ(b.planned[14], events) << "every practice's end on its day, 15 December";
     for (size_t k = 0; k < 32; ++k) {
         EXPECT_EQ(a.treble[k].asked, b.treble[k].asked) << k;
         EXPECT_EQ(a.bass[k].right, b.bass[k].right) << k;

@@ -2,6 +2,7 @@
 
 #include "frame/pointer_shapes.h"
 #include "music/card_draw.h"
+#include "music/focus.h"
 #include "music/note_names.h"
 #include "music/note_rules.h"
 #include "screens/flashcard/answer_boxes.h"
@@ -48,6 +49,15 @@ void trace_card(Program& p) {
     // The English fields stay; the player's own name of the note comes after.
     if (p.names != NameSystem::letters)
         fields["name"] = note_name(p.names, s.card_letter, s.card_accidental);
+    if (p.focus && p.history) {
+        const FocusWeight& why = p.history->last_weight;
+        fields["focus"] = {{"weight", why.weight},
+                           {"misses", why.misses},
+                           {"seen", why.seen},
+                           {"recent_misses", why.recent_misses},
+                           {"recent_slow", why.recent_slow},
+                           {"streak", why.streak}};
+    }
     p.trace.emit("card", std::move(fields));
 }
 
@@ -57,6 +67,10 @@ void choose_next_card(Program& p) {
     SessionState& s = p.state;
     const CardSettings settings = card_settings(s);
     s.note_range = card_range(settings);
+    if (p.focus && p.history) {
+        store_card(s, choose_focused_card(settings, *p.history, p.random).card);
+        return;
+    }
     store_card(s, choose_card(settings, p.random));
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <span>
 
+#include "music/card.h"
+#include "music/focus.h"
 #include "music/note_names.h"
 
 namespace vmf {
@@ -112,6 +114,22 @@ bool answer_is_right(const SessionState& s) {
     return s.clicked_letter == s.card_letter && s.clicked_accidental == s.card_accidental;
 }
 
+namespace {
+
+// The answer in the practice's tally and the cards' history.
+void count_answer(Program& p, bool right, int64_t answer_ms) {
+    if (p.plan.planned()) {
+        PracticeTally& t = p.practice;
+        ++t.answered;
+        if (right) ++t.right;
+        t.answer_ms.push_back(answer_ms);
+    }
+    if (p.history)
+        add_answer(*p.history, card_key(card_in(p.state)), answer_outcome(right, answer_ms));
+}
+
+}  // namespace
+
 void judge_answer(Program& p, const AnswerBy& by) {
     const bool right = answer_is_right(p.state);
     nlohmann::ordered_json fields = {{"right", right},
@@ -122,10 +140,12 @@ void judge_answer(Program& p, const AnswerBy& by) {
     if (p.names != NameSystem::letters)
         fields["name"] = note_name(p.names, p.state.clicked_letter, p.state.clicked_accidental);
     p.trace.emit("judge", std::move(fields));
+    const double seconds = p.dev.now() - p.state.card_shown_at;
     if (p.answers) {
         p.answers->keep(p.state, {right, p.state.clicked_letter, p.state.clicked_accidental,
-                                  by.name(), p.dev.now() - p.state.card_shown_at});
+                                  by.name(), seconds, p.focus});
     }
+    count_answer(p, right, answer_ms_of(seconds));
     if (right) {
         show_happy_face(p);
     } else {

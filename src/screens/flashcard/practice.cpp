@@ -1,15 +1,18 @@
 #include "screens/flashcard/practice.h"
 
 #include "screens/flashcard/card_flow.h"
+#include "screens/summary/practice_summary.h"
 
 namespace vmf {
 
 namespace {
 
 // Card after card, in a loop: no card's end calls the next one, so hours of
-// practice leave the stack as it was.
+// practice leave the stack as it was. A planned practice ends at the first
+// card after its end.
 ScreenId next_card(Program& p) {
     for (;;) {
+        if (p.plan.planned() && practice_over(p)) return ScreenId::practice_summary;
         p.display.clear_screen();
         switch (run_card(p)) {
             case CardEnd::answered: break;
@@ -28,6 +31,8 @@ ScreenId begin_practice(Program& p) {
     p.display.set_display_mode(DisplayMode::low16);
     p.dev.mouse_reset();
     p.dev.mouse_move_to(170, 145);
+    p.practice = {};
+    p.practice.began_at = p.dev.now();
     return next_card(p);
 }
 
