@@ -21,9 +21,15 @@ constexpr size_t kBlockBytes = size_t(1) << 16;
 
 // The mode a file made with open(..., 0666) would get.
 mode_t plain_file_mode() {
+#ifdef __EMSCRIPTEN__
+    // The web edition's file system applies no umask, and the umask it
+    // reports (0777 until set) would leave the report unreadable to the page.
+    return 0666;
+#else
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+#endif
 }
 
 std::string stopped_text() {

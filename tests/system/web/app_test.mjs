@@ -105,27 +105,46 @@ async function allowDownloads(browser) {
   await browserSession.send('Browser.setDownloadBehavior',
                             {behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true});
 }
-async function downloaded(p, button, name) {
+// What the adult's page says (a failure's reason, say).
+const pageMessage = p => p.page.$eval('#adult-message', e => e.textContent).catch(error => String(error));
+// The file a button downloads; empty when none has come within the time.
+async function downloaded(p, button, name, timeout = 10000) {
+  let listen;
+  let timer;
   const done = new Promise(resolve => {
-    const listen = e => {
-      if (e.state !== 'completed' && e.state !== 'canceled') return;
-      browserSession.off('Browser.downloadProgress', listen);
-      resolve(e);
+    listen = e => {
+      if (e.state === 'completed' || e.state === 'canceled') resolve(e);
     };
     browserSession.on('Browser.downloadProgress', listen);
+    timer = setTimeout(() => resolve(null), timeout);
   });
   await p.page.click(button);
   const e = await done;
+  browserSession.off('Browser.downloadProgress', listen);
+  clearTimeout(timer);
+  if (!e) {
+    check(false, `${button} downloads ${name} (nothing came; the page says: ${await pageMessage(p)})`);
+    return Buffer.alloc(0);
+  }
   check(e.state === 'completed' && named.get(e.guid) === name,
         `${button} downloads ${name} (${named.get(e.guid)}, ${e.state})`);
-  return fs.readFileSync(path.join(downloads, e.guid));
+  return e.state === 'completed' ? fs.readFileSync(path.join(downloads, e.guid)) : Buffer.alloc(0);
+}
+// Waits for the adult's page to be open with the report shown; a report
+// that failed fails at once with the page's message.
+async function reportShown(p, what) {
+  const state = await until(() => p.page.$eval('#adult', e =>
+    !e.hidden && ['shown', 'failed'].includes(e.dataset.report) && e.dataset.report), what);
+  if (state === 'shown') check(true, what);
+  else if (state) check(false, `${what} (it failed: ${await pageMessage(p)})`);
+  else console.log(`     the page says: ${await pageMessage(p)}`);
 }
 async function showReport(p, date) {
   await p.page.$eval('#adult-date', (input, d) => {
     input.value = d;
     input.dispatchEvent(new Event('change'));
   }, date);
-  await until(() => p.page.$eval('#adult', e => e.dataset.report === 'shown'), 'the report is shown');
+  await reportShown(p, 'the report is shown');
 }
 async function loadRecord(p, file) {
   const before = await p.page.$eval('#adult-message', e => e.textContent);
@@ -166,8 +185,7 @@ try {
   check(kept.length === 3, `after a restart of the browser all three answers are there (${kept.length})`);
 
   // --- The adult's page, opened by ?report: the report as the desktop draws it.
-  await until(() => p.page.$eval('#adult', e => !e.hidden && e.dataset.report === 'shown'),
-              '?report opens the adult\'s page with the report');
+  await reportShown(p, '?report opens the adult\'s page with the report');
   await p.page.screenshot({path: path.join(out, 'adult.png'), fullPage: true});
   const added = await loadRecord(p, fixture);
   const fixtureLines = fs.readFileSync(fixture, 'utf8').split('\n').filter(l => l.startsWith('{') && l.endsWith('}'));
@@ -210,7 +228,7 @@ try {
 
   // The record downloaded, loaded by another player: the same lines, once.
   let copy = await openPage(browser, `${base}/index.html?player=copy&report`);
-  await until(() => copy.page.$eval('#adult', e => e.dataset.report === 'shown'), 'copy\'s report');
+  await reportShown(copy, 'copy\'s report');
   await loadRecord(copy, recordFile);
   await loadRecord(copy, recordFile);
   const copied = await copy.lines('copy');
