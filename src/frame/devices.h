@@ -68,8 +68,9 @@ public:
     std::string read_key();  // "" when none; extended keys as "\0" + scan code
 
     // --- MIDI keyboard ---
-    // The oldest note played and not yet read (a note-on, 0..127), without
-    // pumping: the polls and key reads gather them.
+    // The oldest key played and not yet read (its note-on, 0..127), without
+    // pumping: the polls and key reads gather them. The notes of a chord are
+    // one key: its first note.
     std::optional<int> read_midi_note();
     void flush_midi_notes() { midi_buffer_.clear(); }
 
@@ -93,6 +94,7 @@ private:
     unsigned pressed_since_poll_ = 0;
     std::deque<std::string> key_buffer_;
     std::deque<int> midi_buffer_;
+    std::optional<double> press_at_;  // when the last key played was struck
     PointerOverlay pointer_;
     bool mouse_present_ = false;
     int show_count_ = -1;
