@@ -72,9 +72,9 @@ void Devices::pump() {
         if (midi_buffer_.size() < kMidiBufferSize) midi_buffer_.push_back(played.note);
     }
     input_.midi_notes.clear();
-    for (const MidiPortSeen& port : input_.midi_ports)
-        trace_.emit("midi_input", {{"port", port.port}, {"state", port.found ? "found" : "lost"}});
+    for (MidiPortSeen& port : input_.midi_ports) ports_seen_.push_back(std::move(port));
     input_.midi_ports.clear();
+    if (ports_traced_) trace_midi_ports();
     if (input_.moved) {
         mouse_x_ = input_.x;
         mouse_y_ = input_.y;
@@ -239,6 +239,13 @@ std::string Devices::read_key() {
 }
 
 // --- MIDI keyboard ---
+
+void Devices::trace_midi_ports() {
+    ports_traced_ = true;
+    for (const MidiPortSeen& port : ports_seen_)
+        trace_.emit("midi_input", {{"port", port.port}, {"state", port.found ? "found" : "lost"}});
+    ports_seen_.clear();
+}
 
 std::optional<int> Devices::read_midi_note() {
     if (midi_buffer_.empty()) return std::nullopt;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 
 #include "midi_backend.h"
 
@@ -22,6 +23,9 @@ namespace {
 
 constexpr const char* kClientName = "flashcards";
 constexpr const char* kPortName = "keys in";
+// How long a new connection may take to show in the client's view of the
+// graph (a few of JACK's cycles).
+constexpr std::chrono::milliseconds kConnectionShows{200};
 
 bool contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -49,25 +53,29 @@ public:
             }
             jack_free(ports);
         }
-        // Gone, or gone and back (its connection to us went with it).
+        // Gone, or gone and back (its connection to us went with it). A
+        // connection just made may not show yet: it is asked about later.
+        const MidiClock::time_point now = MidiClock::now();
         for (auto it = listened_.begin(); it != listened_.end();) {
-            if (contains(chosen, *it) && jack_port_connected_to(port_, it->c_str())) {
+            const bool settled = now - it->since >= kConnectionShows;
+            if (contains(chosen, it->name) &&
+                (!settled || jack_port_connected_to(port_, it->name.c_str()))) {
                 ++it;
                 continue;
             }
-            changes.push_back({*it, false});
+            changes.push_back({it->name, false});
             it = listened_.erase(it);
         }
         const bool wanted_here =
             std::any_of(chosen.begin(), chosen.end(),
-                        [this](const std::string& name) { return !contains(listened_, name); });
+                        [this](const std::string& name) { return !listening(name); });
         if (wanted_here && !active_) active_ = jack_activate(client_) == 0;
         if (active_) {
             for (const std::string& name : chosen) {
-                if (contains(listened_, name)) continue;
+                if (listening(name)) continue;
                 const int status = jack_connect(client_, name.c_str(), jack_port_name(port_));
                 if (status != 0 && status != EEXIST) continue;
-                listened_.push_back(name);
+                listened_.push_back({name, now});
                 changes.push_back({name, true});
             }
         }
@@ -107,7 +115,7 @@ private:
     }
 
     void disconnect(std::vector<PortChange>& changes) {
-        for (const std::string& name : listened_) changes.push_back({name, false});
+        for (const Listened& port : listened_) changes.push_back({port.name, false});
         listened_.clear();
         if (client_) jack_client_close(client_);  // also after the server went: frees it
         client_ = nullptr;
@@ -151,7 +159,15 @@ private:
     jack_client_t* client_ = nullptr;
     jack_port_t* port_ = nullptr;
     bool active_ = false;
-    std::vector<std::string> listened_;
+    struct Listened {
+        std::string name;
+        MidiClock::time_point since;  // connected then
+    };
+    bool listening(const std::string& name) const {
+        return std::any_of(listened_.begin(), listened_.end(),
+                           [&name](const Listened& port) { return port.name == name; });
+    }
+    std::vector<Listened> listened_;
     std::atomic<bool> gone_{false};
     std::atomic<bool> stirred_{false};
     MidiStream stream_;                 // the cycle's, while active

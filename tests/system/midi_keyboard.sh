@@ -59,15 +59,17 @@ fail() {
         [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 20 "$log" >&2; }
     done
     [ -s "$work/trace.jsonl" ] && { echo "--- trace" >&2; tail -n 30 "$work/trace.jsonl" >&2; }
+    [ -n "$jackd_pid" ] && { echo "--- connections" >&2; timeout 5 jack_lsp -c >&2 || true; }
     exit 1
 }
 # Waits until a condition holds, asking every 10 ms for at most S seconds.
+now_us() { echo $((${EPOCHREALTIME/./})); }
 wait_until() {  # seconds, what, command...
-    local seconds=$1 what=$2
+    local what=$2 end
+    end=$(($(now_us) + $(jq -n "$1 * 1000000 | floor")))
     shift 2
-    local end=$((SECONDS + ${seconds%.*} + 1))
     while ! "$@"; do
-        [ "$SECONDS" -le "$end" ] || fail "$what"
+        [ "$(now_us)" -le "$end" ] || fail "$what"
         sleep 0.01
     done
 }
@@ -194,33 +196,43 @@ wait_event card 1
 play chord 8 50 54 57
 wait_event judge 1
 judged_as 50 "a chord on a card"
-# Once the face is over, the chord brings one card and answers nothing on it;
-# a note 3 ms after that card is drawn is judged at once.
+# Once the face is over, the chord brings one card and answers nothing on it:
+# a note 120 ms after that card is drawn (a key of its own) answers it.
 play on_trace "$trace" judge 1 500 chord 8 50 54 57
 wait_event card 2
-play on_trace "$trace" card 2 3 note 60
+play on_trace "$trace" card 2 120 note 60
 wait_event judge 2
 judged_as 60 "a note after the card a chord brought"
 [ "$(count card)" -eq 2 ] || fail "the chord on the answer brought $(count card) cards"
+# A note played 3 ms after a card is drawn (a typed key brought it) is judged at once.
+play on_trace "$trace" judge 2 500 raw FE  # the face is over
+sent=$((sent + 1))
+echo "on_trace $trace card 3 3 note 62" >&4
+key x
+wait_event card 3
+wait_event judge 3
+wait_until 5 "midi_keys did not send the note after the card" sent_all
+judged_as 62 "a note 3 ms after a card"
 judged_at="$(last judge | jq .t)"
 card_at="$(last card | jq .t)"
-jq -en --argjson j "$judged_at" --argjson c "$card_at" '$j - $c < 0.03' >/dev/null ||
+jq -en --argjson j "$judged_at" --argjson c "$card_at" '$j - $c < 0.025' >/dev/null ||
     fail "a note 3 ms after the card was judged $(jq -n "$judged_at - $card_at") s after it"
 echo "midi_keyboard: chords answer once; a note 3 ms after a card judged $(jq -n "($judged_at - $card_at) * 1000 | floor") ms after it"
 
 # --- an unended system exclusive, then a note ---
-play on_trace "$trace" judge 2 500 note 72
-wait_event card 3
-play on_trace "$trace" card 3 100 raw F0 7E 7F 06 01
+play on_trace "$trace" judge 3 500 note 72
+wait_event card 4
+play on_trace "$trace" card 4 100 raw F0 7E 7F 06 01
 play note 61
-wait_event judge 3
+wait_event judge 4
 judged_as 61 "a note after an unended system exclusive"
 echo "midi_keyboard: an unended system exclusive leaves the keyboard heard"
 
 # --- a port gone for 30 ms and for 300 ms, a keyboard restarted after 0.1 s ---
 expected="found"
 heard_again() {  # what
-    wait_until 2 "$1: heard as '$(port_states)'" states_are "$expected"
+    # Within a second of its return (and the time to ask the trace).
+    wait_until 1.2 "$1: heard as '$(port_states)'" states_are "$expected"
     answer_next 64 "$1"
     echo "midi_keyboard: $1: heard again"
 }
@@ -253,7 +265,8 @@ for signal in KILL TERM; do
     timeout 10 tail --pid="$clients_pid" -f /dev/null || fail "the clients did not end"
     wait "$clients_pid" 2>/dev/null || true
     clients_pid=""
-    answer_next 65 "a JACK server $([ "$signal" = KILL ] && echo killed || echo stopped) and started again"
+    answer_next 65 "a JACK server ended by $signal and started again"
+    echo "midi_keyboard: a JACK server ended by $signal and started again: heard again"
 done
 stop_program
 
