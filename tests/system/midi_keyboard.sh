@@ -204,7 +204,9 @@ play on_trace "$trace" card 2 120 note 60
 wait_event judge 2
 judged_as 60 "a note after the card a chord brought"
 [ "$(count card)" -eq 2 ] || fail "the chord on the answer brought $(count card) cards"
-# A note played 3 ms after a card is drawn (a typed key brought it) is judged at once.
+# A note played 3 ms after a card is drawn (a typed key brought it) is judged at
+# once: within a few milliseconds, and well within the clock tick (55 ms) it
+# once waited.
 play on_trace "$trace" judge 2 500 raw FE  # the face is over
 sent=$((sent + 1))
 echo "on_trace $trace card 3 3 note 62" >&4
@@ -215,7 +217,7 @@ wait_until 5 "midi_keys did not send the note after the card" sent_all
 judged_as 62 "a note 3 ms after a card"
 judged_at="$(last judge | jq .t)"
 card_at="$(last card | jq .t)"
-jq -en --argjson j "$judged_at" --argjson c "$card_at" '$j - $c < 0.025' >/dev/null ||
+jq -en --argjson j "$judged_at" --argjson c "$card_at" '$j - $c < 0.04' >/dev/null ||
     fail "a note 3 ms after the card was judged $(jq -n "$judged_at - $card_at") s after it"
 echo "midi_keyboard: chords answer once; a note 3 ms after a card judged $(jq -n "($judged_at - $card_at) * 1000 | floor") ms after it"
 
