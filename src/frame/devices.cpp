@@ -17,9 +17,10 @@ constexpr size_t kKeyBufferSize = 15;
 // Notes played faster than the program reads them wait here; a burst beyond
 // it is dropped, so a flood of messages never grows the program.
 constexpr size_t kMidiBufferSize = 16;
-// Notes struck within this long of a key press's first note are that one
-// press: a chord as a hand strikes it (its notes 4 to 64 ms apart) answers
-// once, with its first note. Notes further apart are a player's next key.
+// Mended: a chord's later notes were taken as the next key, answering the
+// card the first note brought before anyone saw it. Notes struck within this
+// long of a key press's first note are that one press: a chord as a hand strikes it (its notes 4 to
+// 64 ms apart) answers once, with its first note. Notes further apart are a player's next key.
 constexpr double kChordSeconds = 0.080;
 // The pause loop counts this many passes per clock tick.
 constexpr int32_t kCountsPerTick = 1000;

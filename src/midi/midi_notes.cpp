@@ -24,8 +24,9 @@ void MidiStream::read(const unsigned char* bytes, size_t size, OnNote on_note, v
         const unsigned char b = bytes[i];
         if (b >= kRealTime) continue;  // clock, start, stop, sensing, reset: no effect
         if (b & kStatusBit) {
-            // Any status byte ends a system exclusive message; a system
-            // message also ends the running status.
+            // Mended: a system exclusive message never ended left the port
+            // deaf. Any status byte ends one; a system message also ends the
+            // running status.
             in_exclusive_ = b == kSystem;
             status_ = b < kSystem ? b : 0;
             have_ = 0;

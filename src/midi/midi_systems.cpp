@@ -55,6 +55,8 @@ uint64_t jack_server_mark(const MidiSystemPlaces& places) {
     for (const std::string& path : places_of_servers) {
         struct stat info;
         if (path.empty() || ::stat(path.c_str(), &info) != 0) continue;
+        // Mended: a server started in place of a killed one, whose socket
+        // stayed, waited out the refusals' ever longer pauses (13 s and more).
         // A socket made again is a new file: another inode, or another time.
         const uint64_t mark = uint64_t(info.st_ino) * 1000003u ^
                               uint64_t(info.st_ctim.tv_sec) * 1000000007u ^

@@ -53,7 +53,9 @@ public:
             }
             jack_free(ports);
         }
-        // Gone, or gone and back (its connection to us went with it). A
+        // Mended: a port that went and came back under its name between two
+        // looks was never heard again. Gone, or gone and back (its connection
+        // to us went with it). A
         // connection just made may not show yet: it is asked about later.
         const MidiClock::time_point now = MidiClock::now();
         for (auto it = listened_.begin(); it != listened_.end();) {
