@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/web_midi.h"
 #include "display/display.h"
 #include "host/gathered_input.h"
 #include "host/input_translation.h"
@@ -228,6 +229,7 @@ public:
     explicit WebHost(const WebHostOptions& options)
         : options_(options), touch_(window_.gathered()) {
         web_install();
+        web_midi_install();
         start_ = emscripten_get_now() / 1000.0;
         start_of_day_ = options.start_seconds ? double(*options.start_seconds) : web_time_of_day();
     }
@@ -240,6 +242,7 @@ public:
 
     void pump(HostInput& input) override {
         take_events();
+        web_midi_take(window_.gathered(), start_);
         window_.gathered().hand_over(input);
     }
 

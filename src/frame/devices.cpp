@@ -17,6 +17,11 @@ constexpr size_t kKeyBufferSize = 15;
 // Notes played faster than the program reads them wait here; a burst beyond
 // it is dropped, so a flood of messages never grows the program.
 constexpr size_t kMidiBufferSize = 16;
+// Mended: a chord's later notes were taken as the next key, answering the
+// card the first note brought before anyone saw it. Notes struck within this
+// long of a key press's first note are that one press: a chord as a hand strikes it (its notes 4 to
+// 64 ms apart) answers once, with its first note. Notes further apart are a player's next key.
+constexpr double kChordSeconds = 0.080;
 // The pause loop counts this many passes per clock tick.
 constexpr int32_t kCountsPerTick = 1000;
 constexpr unsigned kTimerHz = 1193182;
@@ -48,6 +53,7 @@ void Devices::pump() {
     host_.present(display_, pointer_);
     input_.keys.clear();
     input_.midi_notes.clear();
+    input_.midi_ports.clear();
     input_.moved = false;
     input_.pressed = 0;
     input_.close_requested = false;
@@ -59,10 +65,17 @@ void Devices::pump() {
         if (key_buffer_.size() < kKeyBufferSize) key_buffer_.push_back(std::move(key));
     }
     input_.keys.clear();
-    for (int note : input_.midi_notes) {
-        if (midi_buffer_.size() < kMidiBufferSize) midi_buffer_.push_back(note);
+    for (const PlayedNote& played : input_.midi_notes) {
+        const bool same_press =
+            press_at_ && played.at >= *press_at_ && played.at - *press_at_ < kChordSeconds;
+        if (same_press) continue;
+        press_at_ = played.at;
+        if (midi_buffer_.size() < kMidiBufferSize) midi_buffer_.push_back(played.note);
     }
     input_.midi_notes.clear();
+    for (MidiPortSeen& port : input_.midi_ports) ports_seen_.push_back(std::move(port));
+    input_.midi_ports.clear();
+    if (ports_traced_) trace_midi_ports();
     if (input_.moved) {
         mouse_x_ = input_.x;
         mouse_y_ = input_.y;
@@ -227,6 +240,13 @@ std::string Devices::read_key() {
 }
 
 // --- MIDI keyboard ---
+
+void Devices::trace_midi_ports() {
+    ports_traced_ = true;
+    for (const MidiPortSeen& port : ports_seen_)
+        trace_.emit("midi_input", {{"port", port.port}, {"state", port.found ? "found" : "lost"}});
+    ports_seen_.clear();
+}
 
 std::optional<int> Devices::read_midi_note() {
     if (midi_buffer_.empty()) return std::nullopt;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/host.h"
 #include "values/session_state.h"
@@ -68,10 +69,14 @@ public:
     std::string read_key();  // "" when none; extended keys as "\0" + scan code
 
     // --- MIDI keyboard ---
-    // The oldest note played and not yet read (a note-on, 0..127), without
-    // pumping: the polls and key reads gather them.
+    // The oldest key played and not yet read (its note-on, 0..127), without
+    // pumping: the polls and key reads gather them. The notes of a chord are
+    // one key: its first note.
     std::optional<int> read_midi_note();
     void flush_midi_notes() { midi_buffer_.clear(); }
+    // From now on the trace tells the MIDI ports found and lost as they are
+    // (those of the start-up first), after the start line.
+    void trace_midi_ports();
 
     // --- clock ---
     int32_t clock_seconds();  // hh*3600 + mm*60 + ss
@@ -93,6 +98,9 @@ private:
     unsigned pressed_since_poll_ = 0;
     std::deque<std::string> key_buffer_;
     std::deque<int> midi_buffer_;
+    std::optional<double> press_at_;        // when the last key played was struck
+    std::vector<MidiPortSeen> ports_seen_;  // not traced yet
+    bool ports_traced_ = false;
     PointerOverlay pointer_;
     bool mouse_present_ = false;
     int show_count_ = -1;

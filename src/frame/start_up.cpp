@@ -98,6 +98,7 @@ void start_up(Program& p, const ProgramOptions& options) {
     s.play_mode_on = false;
     apply_clef_default_range(s);
     p.trace.emit("start", {{"idle_delay_seconds", s.idle_delay_seconds}, {"seed", p.seed}});
+    p.dev.trace_midi_ports();
 }
 
 }  // namespace vmf

@@ -20,7 +20,8 @@ struct GatheredInput {
     unsigned held = 0;
     unsigned pressed = 0;
     std::vector<std::string> keys;
-    std::vector<int> midi_notes;
+    std::vector<PlayedNote> midi_notes;
+    std::vector<MidiPortSeen> midi_ports;
     bool closed = false;
 
     void hand_over(HostInput& input) {
@@ -31,11 +32,13 @@ struct GatheredInput {
         input.pressed = pressed;
         for (auto& key : keys) input.keys.push_back(std::move(key));
         input.midi_notes.insert(input.midi_notes.end(), midi_notes.begin(), midi_notes.end());
+        for (auto& port : midi_ports) input.midi_ports.push_back(std::move(port));
         input.close_requested = closed;
         moved = false;
         pressed = 0;
         keys.clear();
         midi_notes.clear();
+        midi_ports.clear();
     }
 };
 

@@ -25,16 +25,29 @@ struct PointerOverlay {
     std::array<uint16_t, 16> pointer_mask{};
 };
 
+// A key played on a MIDI keyboard: a note-on (0..127), at program time `at`.
+struct PlayedNote {
+    int note = 0;
+    double at = 0;
+};
+
+// A MIDI keyboard's port that began (found) or stopped (lost) being heard.
+struct MidiPortSeen {
+    std::string port;
+    bool found = true;
+};
+
 // What the host has seen since the last pump.
 struct HostInput {
     int x = 0;  // pointer position in mouse units, as the host last saw it
     int y = 0;
-    bool moved = false;             // the pointer moved since the last pump
-    unsigned held = 0;              // buttons down now: 1 left, 2 right, 4 middle
-    unsigned pressed = 0;           // buttons that went down since the last pump
-    std::vector<std::string> keys;  // keys typed since the last pump, oldest first
-    std::vector<int> midi_notes;    // MIDI note-ons (0..127) since the last pump, oldest first
-    bool close_requested = false;   // the window was closed / the script ended
+    bool moved = false;                    // the pointer moved since the last pump
+    unsigned held = 0;                     // buttons down now: 1 left, 2 right, 4 middle
+    unsigned pressed = 0;                  // buttons that went down since the last pump
+    std::vector<std::string> keys;         // keys typed since the last pump, oldest first
+    std::vector<PlayedNote> midi_notes;    // MIDI note-ons since the last pump, oldest first
+    std::vector<MidiPortSeen> midi_ports;  // MIDI ports found and lost since the last pump
+    bool close_requested = false;          // the window was closed / the script ended
 };
 
 class Host {

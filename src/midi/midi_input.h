@@ -1,7 +1,9 @@
 // MIDI keyboards for the windowed host: the ALSA sequencer and JACK,
 // whichever answer. It listens to every MIDI input port (or to the ports a
-// --midi PORT names) and looks about once a second for ports that came or
-// went; played note-ons wait in a bounded queue for the program.
+// --midi PORT names) and looks twice a second for ports that came or went
+// (and at once when JACK tells it); played note-ons wait, with the moment
+// they came, in a bounded queue for the program, and the ports found and lost
+// are told to it.
 // Left out: every other MIDI message, output, and virtual ports of its own.
 // A JACK client never starts a JACK server; no MIDI system at all is normal.
 //

@@ -4,20 +4,46 @@ namespace vmf {
 
 namespace {
 
-constexpr unsigned char kStatusMask = 0xF0;
+constexpr unsigned char kStatusBit = 0x80;  // set on status bytes only
+constexpr unsigned char kRealTime = 0xF8;   // and above: real-time bytes
+constexpr unsigned char kSystem = 0xF0;     // and above: system messages
 constexpr unsigned char kNoteOn = 0x90;
-constexpr unsigned char kDataMask = 0x80;  // set on status bytes only
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
+// The data bytes of a channel message of this status.
+size_t data_length(unsigned char status) {
+    const unsigned char kind = status & 0xF0;
+    return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
+}
+
 }  // namespace
 
-std::optional<int> note_on_number(const unsigned char* bytes, size_t size) {
-    if (bytes == nullptr || size != 3) return std::nullopt;
-    if ((bytes[0] & kStatusMask) != kNoteOn) return std::nullopt;
-    if ((bytes[1] & kDataMask) != 0 || (bytes[2] & kDataMask) != 0) return std::nullopt;
-    if (bytes[2] == 0) return std::nullopt;  // velocity 0: a note-off
-    return bytes[1];
+void MidiStream::read(const unsigned char* bytes, size_t size, OnNote on_note, void* user) {
+    for (size_t i = 0; bytes && i < size; ++i) {
+        const unsigned char b = bytes[i];
+        if (b >= kRealTime) continue;  // clock, start, stop, sensing, reset: no effect
+        if (b & kStatusBit) {
+            // Mended: a system exclusive message never ended left the port
+            // deaf. Any status byte ends one; a system message also ends the
+            // running status.
+            in_exclusive_ = b == kSystem;
+            status_ = b < kSystem ? b : 0;
+            have_ = 0;
+            continue;
+        }
+        if (in_exclusive_ || status_ == 0) continue;
+        data_[have_++] = b;
+        if (have_ < data_length(status_)) continue;
+        have_ = 0;
+        if ((status_ & 0xF0) == kNoteOn && data_[1] != 0) on_note(data_[0], user);
+    }
+}
+
+void MidiStream::read(const unsigned char* bytes, size_t size, std::vector<int>& notes) {
+    read(
+        bytes, size,
+        [](int note, void* to) { static_cast<std::vector<int>*>(to)->push_back(note); }, &notes);
 }
 
 bool port_name_matches(std::string_view name, std::string_view wanted) {
@@ -36,18 +62,18 @@ void NoteQueue::set_wake(Wake wake, void* user) {
     wake_user_ = user;
 }
 
-void NoteQueue::push(int note) {
+void NoteQueue::push(int note, MidiClock::time_point at) {
     std::lock_guard lock(mutex_);
     if (count_ == kCapacity) {
         ++dropped_;
         return;
     }
-    ring_[(first_ + count_) % kCapacity] = static_cast<unsigned char>(note);
+    ring_[(first_ + count_) % kCapacity] = {note, at};
     ++count_;
     if (count_ == 1 && wake_) wake_(wake_user_);
 }
 
-void NoteQueue::take(std::vector<int>& notes) {
+void NoteQueue::take(std::vector<TimedNote>& notes) {
     std::lock_guard lock(mutex_);
     for (; count_ > 0; --count_) {
         notes.push_back(ring_[first_]);
@@ -58,6 +84,11 @@ void NoteQueue::take(std::vector<int>& notes) {
 size_t NoteQueue::dropped() const {
     std::lock_guard lock(mutex_);
     return dropped_;
+}
+
+void NoteQueue::wake() {
+    std::lock_guard lock(mutex_);
+    if (wake_) wake_(wake_user_);
 }
 
 }  // namespace vmf

@@ -16,9 +16,9 @@ void MidiOnDemand::use(std::unique_ptr<NoteSource> real) {
     if (real_ && wake_) real_->set_wake(wake_, wake_user_);
 }
 
-void MidiOnDemand::take_notes(std::vector<int>& notes) {
+void MidiOnDemand::take_notes(std::vector<TimedNote>& notes, std::vector<PortChange>& ports) {
     if (real_) {
-        real_->take_notes(notes);
+        real_->take_notes(notes, ports);
         return;
     }
     if (given_up_) return;
@@ -27,7 +27,7 @@ void MidiOnDemand::take_notes(std::vector<int>& notes) {
     last_look_ = now;
     if (!present_()) return;
     use(load_());
-    if (real_) real_->take_notes(notes);
+    if (real_) real_->take_notes(notes, ports);
 }
 
 void MidiOnDemand::set_wake(NoteQueue::Wake wake, void* user) {

@@ -28,7 +28,7 @@ public:
     // The real input, had already; nullptr: none will ever be (no more looking).
     void use(std::unique_ptr<NoteSource> real);
 
-    void take_notes(std::vector<int>& notes) override;
+    void take_notes(std::vector<TimedNote>& notes, std::vector<PortChange>& ports) override;
     void set_wake(NoteQueue::Wake wake, void* user) override;
 
     bool loaded() const { return real_ != nullptr; }

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace vmf {
@@ -39,11 +40,15 @@ std::string no_midi_system_error(const std::string& port);
 
 bool alsa_sequencer_present(const MidiSystemPlaces& places);
 bool jack_server_present(const MidiSystemPlaces& places);
+// Which server's mark is there: 0 when none, else a number that changes when
+// a server leaves a new one (its socket made again), also in place of one a
+// killed server left behind.
+uint64_t jack_server_mark(const MidiSystemPlaces& places);
 MidiSystemsPresent midi_systems_present(const MidiSystemPlaces& places);
 
 // When to try to connect to a system again: at once when it is (again)
-// there, then after each failure 1, 2, 4, 8 and at most 16 seconds later,
-// until a connection holds or the system goes.
+// there, or its mark changed (a new server), then after each failure 1, 2, 4,
+// 8 and at most 16 seconds later, until a connection holds or the system goes.
 class ConnectBackoff {
 public:
     using Clock = std::chrono::steady_clock;
@@ -51,12 +56,14 @@ public:
     static constexpr std::chrono::seconds kLongestWait{16};
 
     // Whether to try now, given whether the system is there now.
-    bool due(bool present, Clock::time_point now);
+    bool due(bool present, Clock::time_point now) { return due(uint64_t(present), now); }
+    // The same with the system's mark: 0 when it is not there.
+    bool due(uint64_t mark, Clock::time_point now);
     void failed(Clock::time_point now);
     void connected();
 
 private:
-    bool was_present_ = false;
+    uint64_t mark_ = 0;
     Clock::duration wait_{0};
     Clock::time_point next_try_{};
 };

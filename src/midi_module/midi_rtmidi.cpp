@@ -1,7 +1,9 @@
-// The MIDI input of flashcards-midi.so: RtMidi on the ALSA sequencer and on
-// JACK, whichever answer. It listens to every MIDI input port (or to the
-// ports a --midi PORT names) and looks about once a second for ports that
-// came or went; played note-ons wait in a bounded queue for the program.
+// The MIDI input of flashcards-midi.so: the ALSA sequencer through RtMidi,
+// JACK through libjack (midi_jack.cpp), whichever answer. It listens to every
+// MIDI input port (or to the ports a --midi PORT names) and looks twice a
+// second for ports that came or went, and at once when JACK says so; played
+// note-ons wait in a bounded queue for the program, and the ports found and
+// lost are told to it.
 // A system is connected to only when the file system shows it is there, and
 // one that is there but refuses is asked again less and less often.
 #include <alsa/asoundlib.h>
@@ -10,7 +12,6 @@
 #include <RtMidi.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -21,17 +22,16 @@
 
 #include "midi/midi_module.h"
 #include "midi/midi_systems.h"
+#include "midi_backend.h"
 
 namespace vmf {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr const char* kClientName = "flashcards";
 constexpr const char* kPortName = "keys in";
 // How often the port lists are read again for ports that came or went.
-constexpr std::chrono::milliseconds kScanInterval{1000};
+constexpr std::chrono::milliseconds kScanInterval{500};
 
 // The MIDI systems speak for themselves on standard error when they are
 // missing; a program without them is normal here, so they keep quiet.
@@ -51,58 +51,79 @@ void keep_systems_quiet() {
     (void)done;
 }
 
-void on_message(double, std::vector<unsigned char>* message, void* queue) {
+// One ALSA port listened to: RtMidi's input, and the port's own stream
+// (running status carries on from message to message).
+struct AlsaPort {
+    NoteQueue* queue = nullptr;
+    MidiStream stream;
+    std::unique_ptr<RtMidiIn> in;
+};
+
+void on_alsa_message(double, std::vector<unsigned char>* message, void* port) {
     if (!message) return;
-    if (auto note = note_on_number(message->data(), message->size()))
-        static_cast<NoteQueue*>(queue)->push(*note);
+    auto* listened = static_cast<AlsaPort*>(port);
+    const MidiClock::time_point at = MidiClock::now();
+    struct Context {
+        NoteQueue* queue;
+        MidiClock::time_point at;
+    } context{listened->queue, at};
+    listened->stream.read(
+        message->data(), message->size(),
+        [](int note, void* c) {
+            auto* to = static_cast<Context*>(c);
+            to->queue->push(note, to->at);
+        },
+        &context);
 }
 
-// One MIDI system: the ports open on it by name.
-class Backend {
+// The ALSA sequencer: asked directly whether it can be opened, so that
+// RtMidi never has to report its absence; a client of ours lists the ports,
+// and each port listened to has an RtMidi input of its own.
+class AlsaBackend final : public MidiBackend {
 public:
-    Backend(RtMidi::Api api, const MidiSystemPlaces& places, NoteQueue& queue)
-        : places_(places), api_(api), queue_(queue) {}
-    virtual ~Backend() = default;
+    AlsaBackend(const MidiSystemPlaces& places, NoteQueue& queue)
+        : places_(places), queue_(queue) {}
+    ~AlsaBackend() override { ports_.clear(); }
 
-    // Whether the system answers now (it is asked again when it does not).
-    virtual bool connected() = 0;
-    // The names of its input ports; empty when it does not answer.
-    virtual std::vector<std::string> port_names() = 0;
-
-    // Opens the ports chosen that are not open yet and closes those gone.
-    // Gives the number of ports open.
-    size_t follow(const std::string& wanted) {
+    size_t follow(const std::string& wanted, std::vector<PortChange>& changes) override {
         answered_ = connected();
-        if (!answered_) {
-            ports_.clear();
-            return 0;
+        std::vector<std::string> names;
+        if (answered_) {
+            const unsigned count = lister_->getPortCount();
+            for (unsigned i = 0; i < count; ++i) names.push_back(lister_->getPortName(i));
         }
-        const std::vector<std::string> names = port_names();
         for (auto it = ports_.begin(); it != ports_.end();) {
-            bool present = false;
-            for (const auto& name : names) present = present || name == it->first;
-            it = present ? std::next(it) : ports_.erase(it);
+            if (std::find(names.begin(), names.end(), it->first) != names.end()) {
+                ++it;
+                continue;
+            }
+            changes.push_back({it->first, false});
+            it = ports_.erase(it);
         }
         for (const auto& name : names) {
             if (ports_.count(name) || !(wanted.empty() || port_name_matches(name, wanted)))
                 continue;
-            if (auto port = open_port(name)) ports_.emplace(name, std::move(port));
+            if (auto port = open_port(name)) {
+                ports_.emplace(name, std::move(port));
+                changes.push_back({name, true});
+            }
         }
         return ports_.size();
     }
-    // Whether the system answered at the last follow.
-    bool answered() const { return answered_; }
 
-protected:
-    void close_ports() { ports_.clear(); }
+    bool answered() const override { return answered_; }
 
-    // Connects through `connect` when the system is there and its turn has
-    // come: at once when it has (again) appeared, later after a refusal.
-    template <class Connect>
-    bool knock(bool present, Connect connect) {
-        const Clock::time_point now = Clock::now();
-        if (!backoff_.due(present, now)) return false;
-        if (!connect()) {
+private:
+    bool connected() {
+        if (lister_) return true;
+        const MidiClock::time_point now = MidiClock::now();
+        if (!backoff_.due(alsa_sequencer_present(places_), now)) return false;
+        snd_seq_t* seq = nullptr;
+        if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_INPUT, 0) == 0) {
+            snd_seq_close(seq);
+            lister_ = new_client();
+        }
+        if (!lister_) {
             backoff_.failed(now);
             return false;
         }
@@ -110,11 +131,9 @@ protected:
         return true;
     }
 
-    const MidiSystemPlaces& places_;
-
     std::unique_ptr<RtMidiIn> new_client() {
         try {
-            auto in = std::make_unique<RtMidiIn>(api_, kClientName);
+            auto in = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, kClientName);
             in->setErrorCallback(quiet_rtmidi);
             return in;
         } catch (const RtMidiError&) {
@@ -122,143 +141,70 @@ protected:
         }
     }
 
-private:
-    std::unique_ptr<RtMidiIn> open_port(const std::string& name) {
-        auto in = new_client();
-        if (!in) return nullptr;
+    std::unique_ptr<AlsaPort> open_port(const std::string& name) {
+        auto port = std::make_unique<AlsaPort>();
+        port->queue = &queue_;
+        port->in = new_client();
+        if (!port->in) return nullptr;
         // Its own list, which may differ from ours by now.
-        const unsigned count = in->getPortCount();
+        const unsigned count = port->in->getPortCount();
         for (unsigned i = 0; i < count; ++i) {
-            if (in->getPortName(i) != name) continue;
-            in->ignoreTypes(true, true, true);
-            in->setCallback(on_message, &queue_);
-            in->openPort(i, kPortName);
-            if (in->isPortOpen()) return in;
+            if (port->in->getPortName(i) != name) continue;
+            port->in->ignoreTypes(true, true, true);
+            port->in->setCallback(on_alsa_message, port.get());
+            port->in->openPort(i, kPortName);
+            if (port->in->isPortOpen()) return port;
             break;
         }
         return nullptr;
     }
 
-    RtMidi::Api api_;
+    const MidiSystemPlaces& places_;
     NoteQueue& queue_;
     ConnectBackoff backoff_;
     bool answered_ = false;
-    std::map<std::string, std::unique_ptr<RtMidiIn>> ports_;
-};
-
-// The ALSA sequencer: asked directly whether it can be opened, so that
-// RtMidi never has to report its absence; its own client lists the ports.
-class AlsaBackend final : public Backend {
-public:
-    AlsaBackend(const MidiSystemPlaces& places, NoteQueue& queue)
-        : Backend(RtMidi::LINUX_ALSA, places, queue) {}
-    ~AlsaBackend() override { close_ports(); }
-
-    bool connected() override {
-        if (lister_) return true;
-        return knock(alsa_sequencer_present(places_), [this] {
-            snd_seq_t* seq = nullptr;
-            if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_INPUT, 0) != 0) return false;
-            snd_seq_close(seq);
-            lister_ = new_client();
-            return lister_ != nullptr;
-        });
-    }
-
-    std::vector<std::string> port_names() override {
-        std::vector<std::string> names;
-        if (!lister_) return names;
-        const unsigned count = lister_->getPortCount();
-        for (unsigned i = 0; i < count; ++i) names.push_back(lister_->getPortName(i));
-        return names;
-    }
-
-private:
     std::unique_ptr<RtMidiIn> lister_;
+    std::map<std::string, std::unique_ptr<AlsaPort>> ports_;
 };
 
-// JACK: a client of ours, never activated, watches the server and lists the
-// ports; when the server goes away every port is let go and the server is
-// looked for again.
-class JackBackend final : public Backend {
+class MidiInput final : public NoteSource {
 public:
-    JackBackend(const MidiSystemPlaces& places, NoteQueue& queue)
-        : Backend(RtMidi::UNIX_JACK, places, queue) {}
-    ~JackBackend() override { disconnect(); }
-
-    bool connected() override {
-        if (watcher_ && server_gone_) disconnect();
-        if (watcher_) return true;
-        return knock(jack_server_present(places_), [this] {
-            server_gone_ = false;
-            watcher_ = jack_client_open(kClientName, JackNoStartServer, nullptr);
-            if (!watcher_) return false;
-            jack_on_shutdown(
-                watcher_, [](void* gone) { static_cast<std::atomic<bool>*>(gone)->store(true); },
-                &server_gone_);
-            return true;
-        });
-    }
-
-    std::vector<std::string> port_names() override {
-        std::vector<std::string> names;
-        if (!watcher_ || server_gone_) return names;
-        const char** ports =
-            jack_get_ports(watcher_, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput);
-        if (!ports) return names;
-        for (size_t i = 0; ports[i]; ++i) names.emplace_back(ports[i]);
-        jack_free(ports);
-        return names;
-    }
-
-private:
-    void disconnect() {
-        close_ports();
-        if (watcher_) jack_client_close(watcher_);
-        watcher_ = nullptr;
-    }
-
-    jack_client_t* watcher_ = nullptr;
-    std::atomic<bool> server_gone_{false};
-};
-
-class RtMidiInput final : public NoteSource {
-public:
-    explicit RtMidiInput(std::string wanted)
+    explicit MidiInput(std::string wanted)
         : wanted_(std::move(wanted)), places_(midi_system_places_from_environment()) {
         keep_systems_quiet();
         std::vector<RtMidi::Api> apis;
         RtMidi::getCompiledApi(apis);
-        for (RtMidi::Api api : apis) {
-            if (api == RtMidi::LINUX_ALSA)
-                backends_.push_back(std::make_unique<AlsaBackend>(places_, queue_));
-            if (api == RtMidi::UNIX_JACK)
-                backends_.push_back(std::make_unique<JackBackend>(places_, queue_));
-        }
+        if (std::find(apis.begin(), apis.end(), RtMidi::LINUX_ALSA) != apis.end())
+            backends_.push_back(std::make_unique<AlsaBackend>(places_, queue_));
+        backends_.push_back(jack_backend(places_, queue_));
     }
 
-    ~RtMidiInput() override {
+    ~MidiInput() override {
         backends_.clear();  // every port closed before the queue goes
     }
 
-    // Gives the number of ports open, and whether any MIDI system answered.
+    // Gives the number of ports listened to, and whether any MIDI system answered.
     size_t scan(bool& any_system) {
         size_t open = 0;
         any_system = false;
         for (auto& backend : backends_) {
-            open += backend->follow(wanted_);
+            open += backend->follow(wanted_, changes_);
             any_system = any_system || backend->answered();
         }
-        last_scan_ = Clock::now();
+        last_scan_ = MidiClock::now();
         return open;
     }
 
-    void take_notes(std::vector<int>& notes) override {
-        if (Clock::now() - last_scan_ >= kScanInterval) {
+    void take_notes(std::vector<TimedNote>& notes, std::vector<PortChange>& ports) override {
+        const bool stirred = std::any_of(backends_.begin(), backends_.end(),
+                                         [](const auto& backend) { return backend->stirred(); });
+        if (stirred || MidiClock::now() - last_scan_ >= kScanInterval) {
             bool any_system = false;
             scan(any_system);
         }
         queue_.take(notes);
+        for (auto& change : changes_) ports.push_back(std::move(change));
+        changes_.clear();
     }
 
     void set_wake(NoteQueue::Wake wake, void* user) override { queue_.set_wake(wake, user); }
@@ -267,8 +213,9 @@ private:
     std::string wanted_;
     MidiSystemPlaces places_;
     NoteQueue queue_;
-    std::vector<std::unique_ptr<Backend>> backends_;
-    Clock::time_point last_scan_{};
+    std::vector<std::unique_ptr<MidiBackend>> backends_;
+    std::vector<PortChange> changes_;
+    MidiClock::time_point last_scan_{};
 };
 
 }  // namespace
@@ -277,7 +224,7 @@ private:
 
 vmf::NoteSource* flashcards_midi_open_v1(const char* port, char* error, size_t error_size) {
     const std::string wanted = port ? port : "";
-    auto input = std::make_unique<vmf::RtMidiInput>(wanted);
+    auto input = std::make_unique<vmf::MidiInput>(wanted);
     bool any_system = false;
     const size_t open = input->scan(any_system);
     if (wanted.empty() || open > 0) return input.release();

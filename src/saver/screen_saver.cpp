@@ -34,6 +34,8 @@ void load_saver_palette(Program& p) {
 
 bool player_active(Program& p, int& px, int& py) {
     if (p.dev.read_key() == kEscKey) return true;
+    // A key played on a MIDI keyboard wakes it as a move of the mouse does.
+    if (p.dev.read_midi_note()) return true;
     poll_mouse(p);
     if (p.state.mouse_buttons != 0) return true;
     if (std::abs(p.state.mouse_x - px) > kMoveTolerance ||
@@ -52,6 +54,8 @@ int32_t saver_pause_counts(int32_t delay_unit) { return nearest(float(delay_unit
 
 ScreenId run_screen_saver(Program& p) {
     p.trace.emit("screen", {{"name", "saver"}});
+    // Keys played before it began (on a screen that does not read them) wake nothing.
+    p.dev.flush_midi_notes();
     poll_mouse(p);
     int px = p.state.mouse_x;
     int py = p.state.mouse_y;
@@ -67,8 +71,8 @@ ScreenId run_screen_saver(Program& p) {
         draw_saver_note(p.display, x, y, 32 * ramp - 1, kind);
         p.dev.pause_counts(pause, p.state.delay_unit);
     }
-    // Mended: the press, the move or the Esc that wakes the saver only wakes
-    // it. A button still held would reach the screen that comes back as a
+    // Mended: the press, the move, the Esc or the played key that wakes the
+    // saver only wakes it. A button still held would reach the screen that comes back as a
     // click there (a right button answering the new card, a left one on EXIT
     // or PLAY), and keys typed meanwhile would be read by it; so the buttons
     // held at the wake are waited out with the saver still showing, and the

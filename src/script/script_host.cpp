@@ -141,7 +141,11 @@ void ScriptHost::run(const ScriptCommand& command) {
         case ScriptAction::release: input_.held &= ~command.button; break;
         case ScriptAction::key: input_.keys.emplace_back(command.text); break;
         case ScriptAction::shot: take_shot(std::string(command.text)); break;
-        case ScriptAction::midi: input_.midi_notes.push_back(command.x); break;
+        case ScriptAction::midi:
+            // Played at its own moment, even when taken in the middle of a step.
+            input_.midi_notes.push_back(
+                {command.x, double(origin_ + command.at) / double(kNanosPerSecond)});
+            break;
         case ScriptAction::quit: input_.closed = true; break;
     }
 }

@@ -249,7 +249,7 @@ public:
         auto now = Clock::now();
         close_audio_if_silent(now);
         if (now - last_events_ >= kEventInterval) gather_events(events_waiting());
-        if (options_.midi) options_.midi->take_notes(input_.gathered().midi_notes);
+        if (options_.midi) take_midi();
         if (stop_signal()) input_.gathered().closed = true;
         input_.gathered().hand_over(input);
     }
@@ -308,6 +308,30 @@ public:
     double poll_pass_seconds() override { return kTickSeconds; }
 
 private:
+    // --- MIDI keyboards ---
+
+    // The notes played, at their own moments, and the ports heard, which the
+    // title names.
+    void take_midi() {
+        midi_notes_.clear();
+        midi_ports_.clear();
+        options_.midi->take_notes(midi_notes_, midi_ports_);
+        for (const TimedNote& played : midi_notes_) {
+            const double at = std::chrono::duration<double>(played.at - start_).count();
+            input_.gathered().midi_notes.push_back({played.note, at});
+        }
+        if (midi_ports_.empty()) return;
+        for (PortChange& change : midi_ports_) {
+            std::erase(heard_ports_, change.port);
+            if (change.found) heard_ports_.push_back(change.port);
+            input_.gathered().midi_ports.push_back({std::move(change.port), change.found});
+        }
+        std::string title = kTitle;
+        for (size_t i = 0; i < heard_ports_.size(); ++i)
+            title += (i == 0 ? " \xc2\xb7 MIDI: " : ", ") + heard_ports_[i];
+        SDL_SetWindowTitle(window_, title.c_str());
+    }
+
     // --- sound ---
 
     // Mended: a tone switched off and on again between two fills of the
@@ -675,6 +699,9 @@ private:
 
     WindowInput input_;
     uint64_t events_seen_ = 0;
+    std::vector<TimedNote> midi_notes_;
+    std::vector<PortChange> midi_ports_;
+    std::vector<std::string> heard_ports_;  // in the order found
     uint64_t rested_version_ = UINT64_MAX;
 
     SDL_AudioDeviceID audio_ = 0;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "display/display.h"
 #include "frame/trace.h"
@@ -161,6 +165,57 @@ TEST_F(DevicesTest, KeysAreReadOneAtATimeAndFlushed) {
     host.keys = {"x"};
     dev.flush_keys();
     EXPECT_EQ(dev.read_key(), "");
+}
+
+TEST_F(DevicesTest, NotesStruckWithin80MsOfAKeysFirstNoteAreThatKey) {
+    struct Case {
+        const char* what;
+        std::vector<double> at;  // ms
+        std::vector<int> keys;   // the notes read: each key's first
+    };
+    const Case cases[] = {
+        {"a chord, 8 ms apart", {0, 8, 16}, {0}},
+        {"a slow hand's chord", {0, 40, 79}, {0}},
+        {"two keys, 81 ms apart", {0, 81}, {0, 1}},
+        {"measured from the key's first note, not the last", {0, 50, 100, 150}, {0, 2}},
+        {"at the same moment", {0, 0, 0}, {0}},
+    };
+    double start = 10;
+    for (const Case& c : cases) {
+        for (size_t i = 0; i < c.at.size(); ++i)
+            host.notes.push_back({int(i), start + c.at[i] / 1000});
+        dev.sleep(0.001);
+        std::vector<int> read;
+        while (auto note = dev.read_midi_note()) read.push_back(*note);
+        EXPECT_EQ(read, c.keys) << c.what;
+        start += 1;
+    }
+}
+
+TEST_F(DevicesTest, PortsFoundAndLostAreTracedAfterTheStartLine) {
+    const std::string path = ::testing::TempDir() + "/devices_midi_ports.jsonl";
+    ASSERT_TRUE(trace.open(path));
+    host.ports.push_back({"keys:in", true});
+    dev.sleep(0.001);  // during the start-up: held
+    trace.emit("start");
+    dev.trace_midi_ports();
+    host.ports.push_back({"keys:in", false});
+    host.ports.push_back({"piano:out", true});
+    dev.sleep(0.001);
+    ASSERT_TRUE(trace.close());
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        auto json = nlohmann::json::parse(line);
+        lines.push_back(json["event"].get<std::string>() +
+                        (json.contains("port") ? " " + json["port"].get<std::string>() + " " +
+                                                     json["state"].get<std::string>()
+                                               : ""));
+    }
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"start", "midi_input keys:in found",
+                                        "midi_input keys:in lost", "midi_input piano:out found"}));
+    std::remove(path.c_str());
 }
 
 TEST_F(DevicesTest, ACloseRequestEndsTheProgramAtTheNextDeviceCall) {

@@ -156,14 +156,41 @@ TEST(MidiSystems, ASystemThatRefusesIsAskedLessAndLessOften) {
     EXPECT_TRUE(backoff.due(true, then + 10s));
 }
 
+TEST(MidiSystems, ANewServerInPlaceOfAKilledOneIsAskedAtOnce) {
+    // A killed server leaves its socket behind, which refuses; the next
+    // server makes it again, and is tried at once, however long the wait.
+    Machine m;
+    const std::string socket = "dev/shm/jack_default_1000_0";
+    m.put(socket);
+    const uint64_t killed = jack_server_mark(m.places);
+    ASSERT_NE(killed, 0u);
+    EXPECT_EQ(jack_server_mark(m.places), killed);  // the same file, the same mark
+    const Clock::time_point start{};
+    ConnectBackoff backoff;
+    ASSERT_TRUE(backoff.due(killed, start));
+    backoff.failed(start);
+    ASSERT_TRUE(backoff.due(killed, start + 1s));
+    backoff.failed(start + 1s);
+    EXPECT_FALSE(backoff.due(killed, start + 2s));  // next at 3 s
+    fs::path made_again = fs::path(m.places.shm_dir) / "jack_default_1000_0";
+    fs::remove(made_again);
+    m.put("dev/shm/spare");  // takes the old file's inode, if the system reuses it
+    m.put(socket);
+    const uint64_t next = jack_server_mark(m.places);
+    ASSERT_NE(next, killed);
+    EXPECT_TRUE(backoff.due(next, start + 2s));
+    EXPECT_FALSE(backoff.due(uint64_t(0), start + 2s));
+}
+
 // --- the stand-in ---
 
 class FakeInput final : public NoteSource {
 public:
     explicit FakeInput(std::vector<int> notes) : notes_(std::move(notes)) {}
-    void take_notes(std::vector<int>& notes) override {
-        notes.insert(notes.end(), notes_.begin(), notes_.end());
+    void take_notes(std::vector<TimedNote>& notes, std::vector<PortChange>& ports) override {
+        for (int note : notes_) notes.push_back({note, {}});
         notes_.clear();
+        ports.push_back({"keys", true});
     }
     void set_wake(NoteQueue::Wake wake, void* user) override {
         wake_ = wake;
@@ -198,8 +225,13 @@ struct StandIn {
 
     std::vector<int> take_at(Clock::duration since_start) {
         now = Clock::time_point{} + since_start;
+        std::vector<TimedNote> taken;
+        std::vector<PortChange> ports;
+        input.take_notes(taken, ports);
+        // The real input's ports come through with its notes.
+        EXPECT_EQ(ports.size(), input.loaded() ? 1u : 0u);
         std::vector<int> notes;
-        input.take_notes(notes);
+        for (const TimedNote& t : taken) notes.push_back(t.note);
         return notes;
     }
 };

@@ -25,6 +25,10 @@ public:
         in.held = held;
         in.pressed = pressed;
         for (auto& k : keys) in.keys.push_back(k);
+        for (auto& n : notes) in.midi_notes.push_back(n);
+        for (auto& port : ports) in.midi_ports.push_back(port);
+        notes.clear();
+        ports.clear();
         in.close_requested = close;
         keys.clear();
         moved = false;
@@ -54,6 +58,8 @@ public:
     bool moved = false;
     unsigned held = 0, pressed = 0;
     std::vector<std::string> keys;
+    std::vector<PlayedNote> notes;
+    std::vector<MidiPortSeen> ports;
     bool close = false;
     bool mouse = true;
     PointerOverlay last_pointer;

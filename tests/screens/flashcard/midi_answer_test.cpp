@@ -115,6 +115,50 @@ TEST(MidiAnswer, NotesPlayedWithTheAnswerDoNotSkipIt) {
     EXPECT_FALSE(s.end.has_value());  // still waiting after the answer
 }
 
+// A chord as a hand strikes it: notes 50, 54 and 57, `gap` seconds apart.
+std::string chord(const char* gap) {
+    return std::string("midi 50\nwait ") + gap + "\nmidi 54\nwait " + gap + "\nmidi 57\n";
+}
+
+TEST(MidiAnswer, AChordOnACardAnswersOnceWithItsFirstNote) {
+    for (const char* gap : {"0", "0.004", "0.008", "0.039"}) {
+        CardScenario s("wait 0.05\n" + chord(gap) + "wait 1\nshot answer");
+        EXPECT_FALSE(s.run()) << gap;  // still in the after-answer wait
+        const auto judge = s.t.trace("judge");
+        ASSERT_EQ(judge.size(), 1u) << gap;
+        EXPECT_EQ(judge[0]["midi"], 50) << gap;
+        EXPECT_TRUE(shows_reveal(s.t.shot("answer"))) << gap;
+    }
+}
+
+TEST(MidiAnswer, AChordOnTheAnswerBringsOneCardAndAnswersNothingOnIt) {
+    // Played 8 ms apart, or a slower hand's 39 ms (the last note 78 ms after the first).
+    for (const char* gap : {"0.008", "0.039"}) {
+        test::TestProgram t("wait 0.05\nkey x\nwait 0.5\n" + chord(gap) + "wait 0.5\nshot card");
+        t.p.state.selection_index = 1;
+        EXPECT_FALSE(t.run(begin_practice)) << gap;
+        EXPECT_EQ(t.trace("card").size(), 2u) << gap;
+        EXPECT_TRUE(t.trace("judge").empty()) << gap;
+        EXPECT_FALSE(shows_reveal(t.shot("card"))) << gap;
+    }
+}
+
+TEST(MidiAnswer, ANoteAfterTheChordIsTheNextKey) {
+    // 86 ms after a key's first note, a note is a key of its own: on the
+    // card the chord brought, it answers at once.
+    test::TestProgram t("wait 0.05\nkey x\nwait 0.5\n" + chord("0.008") +
+                        "wait 0.07\nmidi 62\nwait 1");
+    t.p.state.selection_index = 1;
+    EXPECT_FALSE(t.run(begin_practice));
+    const auto cards = t.trace("card");
+    ASSERT_EQ(cards.size(), 2u);
+    const auto judge = t.trace("judge");
+    ASSERT_EQ(judge.size(), 1u);
+    EXPECT_EQ(judge[0]["midi"], 62);
+    // The chord's first note brought the card; 62 came 86 ms after it.
+    EXPECT_NEAR(judge[0]["t"].get<double>() - cards[1]["t"].get<double>(), 0.086, 0.002);
+}
+
 TEST(MidiAnswer, AfterTheHintAPlayedKeyAnswers) {
     // Notes played while the hint shows are dropped with the keys; the card
     // then waits again and a played key answers it.
@@ -149,6 +193,35 @@ TEST(MidiAnswer, InPlayModeAKeySoundsItsPitchAndAnswersNothing) {
     EXPECT_EQ(tones[0]["ticks"], 4);
     EXPECT_EQ(tones[1]["hz"], 262);
     EXPECT_FALSE(shows_reveal(s.t.shot("card")));
+}
+
+TEST(MidiAnswer, APlayedKeyEndsTheScreenSaverAndAnswersNothing) {
+    // Keys played on the opening screen before it do not end it; the chord
+    // played while it runs ends it, and the card that comes back is new and
+    // unjudged.
+    test::HeadlessRun run = test::run_headless(R"(
+        wait 0.5
+        midi 60
+        wait 0.2
+        key Enter
+        wait 30
+        shot saver
+        midi 50
+        wait 0.008
+        midi 54
+        wait 0.008
+        midi 57
+        wait 0.5
+        shot card
+    )",
+                                               {"--seed", "5"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.screen_names(),
+              (std::vector<std::string>{"opening", "flashcard", "saver", "flashcard"}));
+    EXPECT_TRUE(run.events("judge").empty());
+    EXPECT_EQ(run.events("card").size(), 2u);
+    EXPECT_EQ(run.shot("saver").palette.size(), 256u);
+    EXPECT_FALSE(shows_reveal(run.shot("card")));
 }
 
 TEST(MidiAnswer, TheOpeningScreenIgnoresPlayedKeys) {
