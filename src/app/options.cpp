@@ -2,7 +2,10 @@
 
 #include "record/kept_answer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <locale>
+#include <sstream>
 #include <string_view>
 
 #include "host/shown_text.h"
@@ -48,12 +51,17 @@ constexpr double kMostPlannedMinutes = 1440;
 
 // A number of minutes above 0, at most a day: "20", "2.5".
 std::optional<double> parse_minutes(const std::string& text) {
-    double value = 0;
-    auto [ptr, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (ec != std::errc() || ptr != text.data() + text.size() || !(value > 0) ||
-        value > kMostPlannedMinutes)
+    // Digits with at most one point among them; read in the C locale (the
+    // web edition's library has no from_chars for decimals).
+    if (text.empty() || std::count(text.begin(), text.end(), '.') > 1 ||
+        !std::all_of(text.begin(), text.end(),
+                     [](char c) { return c == '.' || (c >= '0' && c <= '9'); }) ||
+        text == ".")
         return std::nullopt;
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double value = 0;
+    if (!(in >> value) || !(value > 0) || value > kMostPlannedMinutes) return std::nullopt;
     return value;
 }
 

@@ -3,11 +3,11 @@
 // the cards they point to.
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "values/session_state.h"
@@ -20,7 +20,11 @@ struct CardKey {
     int clef = treble_clef;
     StaffPosition position = 1;
     std::string key_name = "C";  // without the padding blank: "C", "F#", "Bb"
-    auto operator<=>(const CardKey&) const = default;
+    // (The web edition's library has no <=> for strings yet: spelt out.)
+    bool operator==(const CardKey&) const = default;
+    bool operator<(const CardKey& o) const {
+        return std::tie(clef, position, key_name) < std::tie(o.clef, o.position, o.key_name);
+    }
 };
 
 // How one judged answer went.
