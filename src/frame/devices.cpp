@@ -85,8 +85,9 @@ void Devices::sleep(double seconds) {
 
 int Devices::mouse_reset() {
     mouse_present_ = host_.has_mouse();
-    trace_.emit("pointer", {{"shape", "standard"}});
+    // Mended: the shape was traced with no mouse driver there to take it.
     if (!mouse_present_) return 0;
+    trace_.emit("pointer", {{"shape", "standard"}});
     show_count_ = -1;
     pressed_since_poll_ = 0;
     pointer_ = standard_arrow_overlay();
