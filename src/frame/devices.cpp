@@ -247,4 +247,10 @@ int32_t Devices::clock_seconds() {
     return static_cast<int32_t>(std::floor(t));
 }
 
+double Devices::next_clock_second() {
+    const double now = host_.seconds();
+    const double t = std::fmod(host_.start_time_of_day() + now, kSecondsPerDay);
+    return now + (std::floor(t) + 1 - t);
+}
+
 }  // namespace vmf

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "display/display.h"
@@ -36,8 +37,11 @@ constexpr std::chrono::milliseconds kEventInterval{4};
 // SDL is let gather about this often even when nothing came, for its own
 // upkeep (it keeps the desktop's screen saver off while the program runs).
 constexpr std::chrono::milliseconds kUpkeepInterval{1000};
-// One tick of the clock: a poll pass that merely waits rests this long at most.
+// One tick of the clock: a poll pass that merely waits rests this long at most,
+// unless the program named a later moment of its own (quiet_until).
 constexpr double kTickSeconds = 65536.0 / 1193182.0;
+// The longest rest of an idle screen: about one wake-up a second.
+constexpr double kLongestRestSeconds = 1.0;
 // A pass in which the picture changed (a drawing in progress, the screen
 // saver's figures) rests no longer than this.
 constexpr double kDrawingPassSeconds = 0.010;
@@ -223,12 +227,18 @@ public:
 
     void sleep(double seconds) override { wait(seconds, false); }
 
+    void quiet_until(double until) override { quiet_until_ = until; }
+
     void rest(double seconds) override {
         // Merely waiting (nothing drawn since the last pass): rest until input
-        // comes or the time is up. While the picture changes, passes stay short,
-        // so drawings go on at their pace.
+        // comes or the time is up; until the program's next moment of its own
+        // when it named one (the idle timer's end), a second at most, for SDL's
+        // upkeep and the look for MIDI systems. While the picture changes,
+        // passes stay short, so drawings go on at their pace.
         // Within a tick of a tone's end the next may follow (a held button's
         // beeps): those passes are as short as the script host's.
+        const double quiet = std::exchange(quiet_until_, 0.0) - this->seconds();
+        if (quiet > 0) seconds = std::min(quiet, kLongestRestSeconds);
         bool drawing = display_ && display_->version() != rested_version_;
         if (display_) rested_version_ = display_->version();
         if (Clock::now() - speaker_.tone_ended() < std::chrono::duration<double>(kTickSeconds))
@@ -539,6 +549,7 @@ private:
     WindowInput input_;
     uint64_t events_seen_ = 0;
     uint64_t rested_version_ = UINT64_MAX;
+    double quiet_until_ = 0;  // the hint for the next rest, in program time
 
     SdlSpeaker speaker_;
 };

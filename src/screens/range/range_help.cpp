@@ -31,7 +31,7 @@ void draw_help_page(Program& p, int page, std::span<const HelpLine> lines) {
 int wait_for_button_or_key(Program& p) {
     SessionState& s = p.state;
     do {
-        poll_mouse(p);
+        poll_mouse_until_input(p);
         if (!p.dev.read_key().empty()) s.mouse_buttons = kLeftButton;
     } while (s.mouse_buttons == 0);
     return s.mouse_buttons;
