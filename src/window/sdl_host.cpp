@@ -223,6 +223,10 @@ public:
         if (options_.midi) options_.midi->take_notes(input_.gathered().midi_notes);
         if (stop_signal()) input_.gathered().closed = true;
         input_.gathered().hand_over(input);
+        // What came is shown from the next present on (the pointer where it
+        // moved), which follows the next rest: that rest stays short.
+        events_handed_over_ = events_seen_ != events_pumped_;
+        events_pumped_ = events_seen_;
     }
 
     void sleep(double seconds) override { wait(seconds, false); }
@@ -233,13 +237,14 @@ public:
         // Merely waiting (nothing drawn since the last pass): rest until input
         // comes or the time is up; until the program's next moment of its own
         // when it named one (the idle timer's end), a second at most, for SDL's
-        // upkeep and the look for MIDI systems. While the picture changes,
-        // passes stay short, so drawings go on at their pace.
+        // upkeep and the look for MIDI systems. While the picture changes, and
+        // after input, passes stay short, so drawings go on at their pace and
+        // the pointer follows the mouse.
         // Within a tick of a tone's end the next may follow (a held button's
         // beeps): those passes are as short as the script host's.
         const double quiet = std::exchange(quiet_until_, 0.0) - this->seconds();
         if (quiet > 0) seconds = std::min(quiet, kLongestRestSeconds);
-        bool drawing = display_ && display_->version() != rested_version_;
+        bool drawing = events_handed_over_ || (display_ && display_->version() != rested_version_);
         if (display_) rested_version_ = display_->version();
         if (Clock::now() - speaker_.tone_ended() < std::chrono::duration<double>(kTickSeconds))
             seconds = std::min(seconds, kSoundingPassSeconds);
@@ -548,6 +553,8 @@ private:
 
     WindowInput input_;
     uint64_t events_seen_ = 0;
+    uint64_t events_pumped_ = 0;       // events_seen_ at the last pump
+    bool events_handed_over_ = false;  // the last pump handed events over
     uint64_t rested_version_ = UINT64_MAX;
     double quiet_until_ = 0;  // the hint for the next rest, in program time
 
