@@ -159,14 +159,16 @@ def main():
           f"{PROGRAM}")
     print("| figure | min / median / max | goal |")
     print("|---|---|---|")
-    row("CPU on the opening screen", [r["opening"]["cpu"] for r in runs], "%", 0.25)
+    # An idle screen rests until its next moment of its own, a second at most.
+    row("CPU on the opening screen", [r["opening"]["cpu"] for r in runs], "%", 0.05)
     row("  the same, to the nanosecond (schedstat)",
-        [r["opening"]["cpu_exact"] for r in runs], "%", 0.25, "{:.3f}")
-    row("wake-ups on the opening screen", [r["opening"]["wakeups"] for r in runs], "/s", 30,
-        "{:.0f}")
-    row("CPU on a card", [r["card"]["cpu"] for r in runs], "%", 0.25)
+        [r["opening"]["cpu_exact"] for r in runs], "%", 0.05, "{:.3f}")
+    row("wake-ups on the opening screen", [r["opening"]["wakeups"] for r in runs], "/s", 2,
+        "{:.1f}")
+    row("CPU on a card", [r["card"]["cpu"] for r in runs], "%", 0.05)
     row("  the same, to the nanosecond (schedstat)", [r["card"]["cpu_exact"] for r in runs],
-        "%", 0.25, "{:.3f}")
+        "%", 0.05, "{:.3f}")
+    row("wake-ups on a card", [r["card"]["wakeups"] for r in runs], "/s", 2, "{:.1f}")
     row("PSS on a card", [r["card"]["pss"] for r in runs], "MiB", 12, "{:.1f}")
     row("exec to first frame", [r["first_frame"] for r in runs], "s", 0.15, "{:.3f}")
     row("CPU in the screen saver", [r["saver"]["cpu"] for r in runs], "%", 8)

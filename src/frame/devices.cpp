@@ -98,8 +98,9 @@ void Devices::sleep(double seconds) {
 
 int Devices::mouse_reset() {
     mouse_present_ = host_.has_mouse();
-    trace_.emit("pointer", {{"shape", "standard"}});
+    // Mended: the shape was traced with no mouse driver there to take it.
     if (!mouse_present_) return 0;
+    trace_.emit("pointer", {{"shape", "standard"}});
     show_count_ = -1;
     pressed_since_poll_ = 0;
     pointer_ = standard_arrow_overlay();
@@ -264,6 +265,12 @@ int32_t Devices::clock_seconds() {
     // "hh:mm:ss", read straight from the time of day.
     double t = std::fmod(host_.start_time_of_day() + host_.seconds(), kSecondsPerDay);
     return static_cast<int32_t>(std::floor(t));
+}
+
+double Devices::next_clock_second() {
+    const double now = host_.seconds();
+    const double t = std::fmod(host_.start_time_of_day() + now, kSecondsPerDay);
+    return now + (std::floor(t) + 1 - t);
 }
 
 }  // namespace vmf

@@ -79,8 +79,13 @@ public:
     void trace_midi_ports();
 
     // --- clock ---
-    int32_t clock_seconds();  // hh*3600 + mm*60 + ss
-    double time_of_day();     // seconds since midnight, tick resolution
+    int32_t clock_seconds();     // hh*3600 + mm*60 + ss
+    double next_clock_second();  // the program time at which clock_seconds next turns
+    double time_of_day();        // seconds since midnight, tick resolution
+
+    // Until program time `until` only input can change what the waiting
+    // screen does: the next poll pass may rest until then (a hint to the host).
+    void quiet_until(double until) { host_.quiet_until(until); }
 
     // Let time pass while still handling input (no poll pass of the mouse).
     void sleep(double seconds);

@@ -89,7 +89,8 @@ void trace_shot(Trace& trace, const std::string& name, const PointerOverlay& poi
 
 void set_pointer_shape(Program& p, PointerShape shape) {
     p.dev.mouse_set_shape(0, 0, build_mask_block(shape));
-    p.trace.emit("pointer", {{"shape", pointer_shape_name(shape)}});
+    // Mended: without a mouse driver no shape is set, and none is traced.
+    if (p.dev.mouse_present()) p.trace.emit("pointer", {{"shape", pointer_shape_name(shape)}});
 }
 
 void set_standard_pointer(Program& p) {

@@ -64,6 +64,12 @@ public:
     // One poll pass of a wait: like sleep, but a window may end it as soon as
     // input arrives (the script host's passes are plain sleeps).
     virtual void rest(double seconds) { sleep(seconds); }
+    // A hint for the next rest alone: until program time `until` (as seconds()
+    // counts it) nothing but input can change what the program does, so that
+    // rest may last until then instead of its own seconds, still ended at once
+    // by input. A window uses it to sleep through an idle screen; the script
+    // host ignores it (its passes stay 1 ms of program time).
+    virtual void quiet_until(double until) { (void)until; }
     // Seconds of program time since the start (monotonic).
     virtual double seconds() = 0;
     // Local time of day at program time 0, in seconds since midnight.

@@ -12,16 +12,17 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "display/display.h"
 #include "host/input_translation.h"
 #include "host/presentation.h"
-#include "host/square_wave.h"
 #include "host/stop_signals.h"
+#include "window/quiet_standard_error.h"
+#include "window/sdl_audio.h"
 #include "window/sdl_events.h"
 #include "window/sdl_icon.h"
 #include "window/sdl_x11.h"
@@ -31,23 +32,16 @@ namespace vmf {
 namespace {
 
 constexpr const char* kTitle = "VORELLA'S MUSIC FLASHCARDS";
-constexpr int kSampleRate = 44100;
 // How often the window system's events are gathered while the program polls.
 constexpr std::chrono::milliseconds kEventInterval{4};
 // SDL is let gather about this often even when nothing came, for its own
 // upkeep (it keeps the desktop's screen saver off while the program runs).
 constexpr std::chrono::milliseconds kUpkeepInterval{1000};
-// The sound device is closed after this long without a tone, so a silent
-// program has no audio thread running.
-constexpr std::chrono::milliseconds kAudioCloseDelay{1000};
-// Samples per buffer: about 23 ms, enough that a busy machine does not leave
-// holes in a tone.
-constexpr Uint16 kAudioSamples = 1024;
-// How much later than its switch the speaker's sound changes: two buffers,
-// so a switch is almost never too late for its sample.
-constexpr int64_t kSwitchDelaySamples = 2 * kAudioSamples;
-// One tick of the clock: a poll pass that merely waits rests this long at most.
+// One tick of the clock: a poll pass that merely waits rests this long at most,
+// unless the program named a later moment of its own (quiet_until).
 constexpr double kTickSeconds = 65536.0 / 1193182.0;
+// The longest rest of an idle screen: about one wake-up a second.
+constexpr double kLongestRestSeconds = 1.0;
 // A pass in which the picture changed (a drawing in progress, the screen
 // saver's figures) rests no longer than this.
 constexpr double kDrawingPassSeconds = 0.010;
@@ -66,29 +60,6 @@ double local_time_of_day() {
     return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec +
            std::clamp(fraction, 0.0, 0.999);
 }
-
-// Mended: SDL's and the sound libraries' own lines reached standard error.
-// Keeps what libraries print while they start (the sound and window systems'
-// own complaints about a missing device or runtime folder) off standard error,
-// whose one line, if something fails, is the program's own.
-class QuietStandardError {
-public:
-    QuietStandardError() : saved_(dup(STDERR_FILENO)) {
-        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) close(null);
-    }
-    ~QuietStandardError() {
-        if (saved_ < 0) return;
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    int saved_;
-};
 
 // Without a session bus (a bare X server, a display over ssh), SDL's D-Bus
 // client would have one started (dbus-launch --autolaunch): a new process at
@@ -144,7 +115,7 @@ public:
         if (options_.midi) options_.midi->set_wake(nullptr, nullptr);
         midi_wake_fd = -1;
         if (wake_fd_ >= 0) close(wake_fd_);
-        close_audio();
+        speaker_.close();
         // A window destroyed from outside cannot be hidden: SDL would wait for
         // its unmapping for ever. The connection goes with the process.
         if (window_destroyed()) return;
@@ -247,24 +218,35 @@ public:
         // a few hundred times a second is plenty and keeps an idle program cheap.
         show_window();
         auto now = Clock::now();
-        close_audio_if_silent(now);
+        speaker_.close_if_silent(now);
         if (now - last_events_ >= kEventInterval) gather_events(events_waiting());
         if (options_.midi) take_midi();
         if (stop_signal()) input_.gathered().closed = true;
         input_.gathered().hand_over(input);
+        // What came is shown from the next present on (the pointer where it
+        // moved), which follows the next rest: that rest stays short.
+        events_handed_over_ = events_seen_ != events_pumped_;
+        events_pumped_ = events_seen_;
     }
 
     void sleep(double seconds) override { wait(seconds, false); }
 
+    void quiet_until(double until) override { quiet_until_ = until; }
+
     void rest(double seconds) override {
         // Merely waiting (nothing drawn since the last pass): rest until input
-        // comes or the time is up. While the picture changes, passes stay short,
-        // so drawings go on at their pace.
+        // comes or the time is up; until the program's next moment of its own
+        // when it named one (the idle timer's end), a second at most, for SDL's
+        // upkeep and the look for MIDI systems. While the picture changes, and
+        // after input, passes stay short, so drawings go on at their pace and
+        // the pointer follows the mouse.
         // Within a tick of a tone's end the next may follow (a held button's
         // beeps): those passes are as short as the script host's.
-        bool drawing = display_ && display_->version() != rested_version_;
+        const double quiet = std::exchange(quiet_until_, 0.0) - this->seconds();
+        if (quiet > 0) seconds = std::min(quiet, kLongestRestSeconds);
+        bool drawing = events_handed_over_ || (display_ && display_->version() != rested_version_);
         if (display_) rested_version_ = display_->version();
-        if (Clock::now() - tone_ended_ < std::chrono::duration<double>(kTickSeconds))
+        if (Clock::now() - speaker_.tone_ended() < std::chrono::duration<double>(kTickSeconds))
             seconds = std::min(seconds, kSoundingPassSeconds);
         if (drawing) seconds = std::min(seconds, kDrawingPassSeconds);
         wait(seconds, true);
@@ -287,19 +269,8 @@ public:
         SDL_WarpMouseInWindow(window_, at.x, at.y);
     }
 
-    void speaker_on(double hz) override {
-        if (!audio_) open_audio();
-        if (!audio_) return;
-        schedule(hz);
-        audio_close_at_.reset();
-    }
-
-    void speaker_off() override {
-        tone_ended_ = Clock::now();
-        if (!audio_) return;
-        schedule(0);
-        audio_close_at_ = tone_ended_ + kAudioCloseDelay;
-    }
+    void speaker_on(double hz) override { speaker_.on(hz); }
+    void speaker_off() override { speaker_.off(); }
 
     bool has_mouse() override { return !options_.no_mouse; }
 
@@ -330,99 +301,6 @@ private:
         for (size_t i = 0; i < heard_ports_.size(); ++i)
             title += (i == 0 ? " \xc2\xb7 MIDI: " : ", ") + heard_ports_[i];
         SDL_SetWindowTitle(window_, title.c_str());
-    }
-
-    // --- sound ---
-
-    // Mended: a tone switched off and on again between two fills of the
-    // buffer left a buffer of silence inside held beeps.
-    // The speaker's switches reach the sound at the sample they were made
-    // at, a fixed delay later, not at the next buffer: a beep that follows
-    // another after a millisecond follows it after a millisecond, with no
-    // buffer of silence between, and every tone lasts its own length.
-    void schedule(double hz) {
-        SDL_LockAudioDevice(audio_);
-        auto now = Clock::now();
-        if (switches_.empty() && synth_->silent()) {
-            // From silence: a fresh start, so the delay never drifts.
-            anchor_ = now;
-            anchor_sample_ = rendered_ + kSwitchDelaySamples;
-        }
-        double since = std::chrono::duration<double>(now - anchor_).count();
-        int64_t at = anchor_sample_ + static_cast<int64_t>(since * synth_->sample_rate());
-        switches_.push_back({std::max(at, rendered_), hz});
-        SDL_UnlockAudioDevice(audio_);
-    }
-
-    static void fill_audio(void* self, Uint8* stream, int length) {
-        static_cast<SdlHost*>(self)->render(reinterpret_cast<int16_t*>(stream), size_t(length) / 2);
-    }
-
-    void render(int16_t* out, size_t count) {
-        size_t done = 0;
-        while (done < count) {
-            while (!switches_.empty() && switches_.front().at <= rendered_) {
-                if (switches_.front().hz > 0)
-                    synth_->start(switches_.front().hz);
-                else
-                    synth_->stop();
-                switches_.pop_front();
-            }
-            size_t n = count - done;
-            if (!switches_.empty())
-                n = std::min<size_t>(n, static_cast<size_t>(switches_.front().at - rendered_));
-            synth_->render(out + done, n);
-            done += n;
-            rendered_ += static_cast<int64_t>(n);
-        }
-    }
-
-    // The device is opened at the first tone and closed after a second of
-    // silence: a silent program runs no audio thread. It is never paused
-    // while open, so a tone is never cut by the device starting up again.
-    void open_audio() {
-        // Without a sound device the program runs silent, with the same timing.
-        if (audio_failed_) return;
-        // The sound thread fills the device's buffer in time even on a busy
-        // machine: a late fill is a hole in a tone. It asks the system for
-        // real-time scheduling (granted to root, or through RealtimeKit) and
-        // runs at the highest ordinary priority where that is refused.
-        SDL_SetHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1");
-        // PulseAudio holds this much of the sound ahead (SDL asks it for one
-        // buffer only), so a late fill on a busy machine is no hole either.
-        setenv("PULSE_LATENCY_MSEC", "60", 0);
-        QuietStandardError quiet;
-        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            audio_failed_ = true;
-            return;
-        }
-        SDL_AudioSpec want{};
-        want.freq = kSampleRate;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = kAudioSamples;
-        want.callback = fill_audio;
-        want.userdata = this;
-        SDL_AudioSpec have{};
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-        if (!audio_) {
-            audio_failed_ = true;
-            return;
-        }
-        synth_ = std::make_unique<SquareWave>(have.freq);
-        SDL_PauseAudioDevice(audio_, 0);
-    }
-
-    void close_audio() {
-        if (audio_) SDL_CloseAudioDevice(audio_);
-        audio_ = 0;
-        switches_.clear();
-        rendered_ = 0;
-        audio_close_at_.reset();
-    }
-
-    void close_audio_if_silent(Clock::time_point now) {
-        if (audio_close_at_ && now >= *audio_close_at_) close_audio();
     }
 
     // --- the picture ---
@@ -577,7 +455,7 @@ private:
             }
             show_if_due();
             auto now = Clock::now();
-            close_audio_if_silent(now);
+            speaker_.close_if_silent(now);
             if (now >= deadline || (until_input && events_seen_ != seen)) break;
             auto wake = deadline;
             if (waiting_picture_) wake = std::min(wake, next_show_);
@@ -702,21 +580,12 @@ private:
     std::vector<TimedNote> midi_notes_;
     std::vector<PortChange> midi_ports_;
     std::vector<std::string> heard_ports_;  // in the order found
+    uint64_t events_pumped_ = 0;            // events_seen_ at the last pump
+    bool events_handed_over_ = false;       // the last pump handed events over
     uint64_t rested_version_ = UINT64_MAX;
+    double quiet_until_ = 0;  // the hint for the next rest, in program time
 
-    SDL_AudioDeviceID audio_ = 0;
-    bool audio_failed_ = false;
-    Clock::time_point tone_ended_{};
-    std::optional<Clock::time_point> audio_close_at_;
-    std::unique_ptr<SquareWave> synth_;
-    struct Switch {
-        int64_t at;  // the sample it takes effect at
-        double hz;   // 0: off
-    };
-    std::deque<Switch> switches_;  // the audio thread's, under the device's lock
-    int64_t rendered_ = 0;         // samples rendered since the device opened
-    Clock::time_point anchor_{};
-    int64_t anchor_sample_ = 0;
+    SdlSpeaker speaker_;
 };
 
 }  // namespace

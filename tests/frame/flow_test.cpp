@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "frame/idle.h"
@@ -80,6 +81,60 @@ TEST(IdleTimer, ExpiresStrictlyAfterTheDelayAlsoAcrossMidnight) {
     EXPECT_FALSE(idle_expired(p));
     host.now = 26.0;  // 00:00:16
     EXPECT_TRUE(idle_expired(p));
+}
+
+// The end the waits rest towards is the first moment the timer has expired:
+// a whole clock second, however far into its second the clock started.
+TEST(IdleTimer, ItsEndIsTheFirstMomentItHasExpired) {
+    struct Case {
+        double start_tod;
+        int delay;
+        double waited;  // since the restart, before the end is asked for
+    };
+    const Case cases[] = {
+        {12 * 3600, 25, 0},
+        {12 * 3600 + 0.3, 25, 3.9},
+        {12 * 3600 + 0.999, 1, 0.5},
+        {12 * 3600 + 0.5, 0, 0},
+        {86399.7, 25, 0.1},
+        {86399.2, 2, 1.5},
+        {12 * 3600 + 0.25, 32767, 100},
+    };
+    for (const Case& c : cases) {
+        testing::FakeHost host;
+        Program p(host);
+        p.state.idle_delay_seconds = c.delay;
+        host.start_tod = c.start_tod;
+        host.now = 7;
+        restart_idle_timer(p);
+        host.now += c.waited;
+        const double end = idle_timer_end(p);
+        EXPECT_GT(end, host.now) << c.start_tod << " " << c.delay;
+        host.now = end - 1e-6;
+        EXPECT_FALSE(idle_expired(p)) << c.start_tod << " " << c.delay;
+        host.now = end + 1e-6;
+        EXPECT_TRUE(idle_expired(p)) << c.start_tod << " " << c.delay;
+    }
+}
+
+// Each pass of an idle wait tells the host it may rest until the timer's end;
+// a pass that only input ends, until input comes.
+TEST(IdleTimer, APassTellsTheHostHowLongItMayRest) {
+    testing::FakeHost host;
+    Program p(host);
+    p.dev.mouse_reset();
+    p.state.idle_delay_seconds = 25;
+    host.start_tod = 12 * 3600 + 0.4;
+    restart_idle_timer(p);
+    host.now = 3.2;
+    const double end = idle_timer_end(p);
+    idle_step(p, 1);
+    poll_mouse_until_input(p);
+    poll_mouse(p);
+    ASSERT_EQ(host.quiet_hints.size(), 2u) << "a plain poll names no moment";
+    EXPECT_DOUBLE_EQ(host.quiet_hints[0], end);
+    EXPECT_NEAR(end, 25.6, 1e-9) << "the clock's 12:00:26 begins 25.6 s after the start";
+    EXPECT_EQ(host.quiet_hints[1], std::numeric_limits<double>::infinity());
 }
 
 TEST(IdleTimer, OnlyTheSumOfTheCoordinatesCounts) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/headless.h"
+
 namespace vmf {
 namespace {
 
@@ -35,6 +37,32 @@ TEST(PointerShapes, RowsBecomeLowByteFirstWords) {
         std::string block = build_mask_block(c.shape);
         EXPECT_EQ(byte_at(block, 31 + 2 * c.row), c.low) << pointer_shape_name(c.shape) << c.row;
         EXPECT_EQ(byte_at(block, 32 + 2 * c.row), c.high) << pointer_shape_name(c.shape) << c.row;
+    }
+}
+
+// A shape is traced only where a mouse driver answered: the resets of the
+// start-up and the opening screen (the driver's own arrow), a card's arrow,
+// PLAY's letter, and the opening screen again; with no mouse, none of them.
+TEST(PointerShapes, TracedOnlyWhenAMouseDriverAnswered) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> shapes;
+    };
+    const Case cases[] = {
+        {{}, {"standard", "standard", "arrow", "play", "standard"}},
+        {{"--no-mouse"}, {}},
+    };
+    // Enter starts practice; a left click on PLAY (which nothing answers
+    // without a mouse); Esc goes back to the opening screen.
+    const char* script =
+        "wait 0.5\nkey Enter\nwait 0.5\nclick left 200 185\nwait 0.3\n"
+        "key Esc\nwait 0.5\nquit";
+    for (const Case& c : cases) {
+        test::HeadlessRun run = test::run_headless(script, c.args);
+        ASSERT_EQ(run.exit_status, 0) << run.errors;
+        std::vector<std::string> shapes;
+        for (const auto& e : run.events("pointer")) shapes.push_back(e["shape"]);
+        EXPECT_EQ(shapes, c.shapes) << (c.args.empty() ? "a mouse" : "no mouse");
     }
 }
 

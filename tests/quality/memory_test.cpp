@@ -152,7 +152,7 @@ TEST(MemoryFlatness, ManyCyclesUseNoMorePeakMemoryThanAFew) {
     EXPECT_EQ(big.screens.at("saver"), kSaverCycles);
     EXPECT_EQ(small.screens.at("main_help"), kFew);
     EXPECT_EQ(big.screens.at("main_help"), kHelpVisits);
-    EXPECT_EQ(big.screens.at("range_help"), kHelpVisits);
+    EXPECT_EQ(big.screens.at("range_help"), 2 * kHelpVisits);  // both pages each time
     // The note range screen is drawn again after its help pages.
     EXPECT_EQ(big.screens.at("note_range"), 2 * kHelpVisits);
 

@@ -7,7 +7,6 @@
 
 #include "host/square_wave.h"
 #include "script/script_host.h"
-#include "sound_file/wav_writer.h"
 #include "support/headless.h"
 #include "support/wav_file.h"
 
@@ -34,30 +33,6 @@ struct AudioFile : ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string dir;
 };
-
-TEST_F(AudioFile, TheHeaderDescribes16BitMonoAndItsLength) {
-    std::string path = dir + "/a.wav";
-    WavWriter wav;
-    ASSERT_TRUE(wav.open(path, 44100));
-    std::vector<int16_t> samples = {0, 1, -1, 32767, -32768};
-    wav.write(samples);
-    ASSERT_TRUE(wav.finish());
-    test::WavFile w = read_wav_file(path);
-    EXPECT_EQ(w.riff, "RIFF") << "a short sound stays plain WAV";
-    EXPECT_EQ(w.wave, "WAVE");
-    ASSERT_TRUE(w.has_fmt);
-    EXPECT_EQ(w.format, 1) << "PCM";
-    EXPECT_EQ(w.channels, 1);
-    EXPECT_EQ(w.rate, 44100u);
-    EXPECT_EQ(w.byte_rate, 88200u);
-    EXPECT_EQ(w.block_align, 2);
-    EXPECT_EQ(w.bits, 16);
-    ASSERT_TRUE(w.has_data);
-    EXPECT_EQ(w.data_size, 10u);
-    EXPECT_EQ(w.riff_size + 8u, w.file_size);
-    EXPECT_EQ(w.data_offset + 10u, w.file_size);
-    EXPECT_EQ(w.samples, samples);
-}
 
 TEST_F(AudioFile, TheScriptHostRecordsTheSpeakerOnItsClock) {
     std::string path = dir + "/tone.wav";

@@ -45,6 +45,7 @@ public:
     void speaker_on(double hz) override { speaker.push_back({now, hz}); }
     void speaker_off() override { speaker.push_back({now, 0}); }
     bool has_mouse() override { return mouse; }
+    void quiet_until(double until) override { quiet_hints.push_back(until); }
 
     void move(int nx, int ny) {
         x = nx;
@@ -65,6 +66,7 @@ public:
     PointerOverlay last_pointer;
     std::vector<std::pair<int, int>> warps;
     std::vector<SpeakerEvent> speaker;
+    std::vector<double> quiet_hints;  // every quiet_until, in order
 };
 
 }  // namespace vmf::testing

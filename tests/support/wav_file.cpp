@@ -27,7 +27,7 @@ WavFile read_wav_file(const std::string& path) {
         if (chunk == "ds64" && body + 24 <= b.size()) rf64_data = u64(body + 8);
         if (chunk == "fmt " && body + 16 <= b.size()) {
             w.has_fmt = true;
-            w.format = u16(body);
+            w.format_tag = w.format = u16(body);
             w.channels = u16(body + 2);
             w.rate = u32(body + 4);
             w.byte_rate = u32(body + 8);

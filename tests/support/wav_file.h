@@ -12,7 +12,8 @@ struct WavFile {
     std::string riff, wave;  // "RIFF" or "RF64", "WAVE"
     uint32_t riff_size = 0;  // what the RIFF header claims
     bool has_fmt = false, has_data = false;
-    uint16_t format = 0;  // 1 PCM (also for WAVE_FORMAT_EXTENSIBLE with PCM inside)
+    uint16_t format_tag = 0;  // as written: 1 PCM, 0xFFFE WAVE_FORMAT_EXTENSIBLE
+    uint16_t format = 0;      // 1 PCM (also for WAVE_FORMAT_EXTENSIBLE with PCM inside)
     uint16_t channels = 0, block_align = 0, bits = 0;
     uint32_t rate = 0, byte_rate = 0;
     uint64_t data_size = 0;        // what the data chunk's header claims

@@ -151,7 +151,8 @@ TEST(SdlEvents, PointerButtonsAndTheWindow) {
 }
 
 // The real host, on SDL's drivers that show and sound nothing. A host around
-// it pushes the player's events once the screen waits for them.
+// it pushes the player's events once the screen waits for them. It passes on
+// no quiet_until hint, so the passes it counts stay a tick long.
 class Pushing final : public Host {
 public:
     Pushing(Host& inner, std::vector<std::function<void()>> steps)

@@ -82,7 +82,7 @@ ScreenId run_main_help(Program& p) {
     // the opening screen as a click where that screen puts the pointer.
     s.mouse_buttons = 0;
     while (s.mouse_buttons == 0) {
-        poll_mouse(p);
+        poll_mouse_until_input(p);
         if (!p.dev.read_key().empty()) s.mouse_buttons = kLeftButton;
     }
     return ScreenId::opening;

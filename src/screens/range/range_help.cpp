@@ -11,7 +11,8 @@ namespace vmf {
 
 namespace {
 
-void draw_help_page(Program& p, std::span<const HelpLine> lines) {
+// Every page drawn is a screen of its own in the trace, with its number.
+void draw_help_page(Program& p, int page, std::span<const HelpLine> lines) {
     Display& d = p.display;
     d.set_display_mode(DisplayMode::high16);
     d.clear_screen();
@@ -22,6 +23,7 @@ void draw_help_page(Program& p, std::span<const HelpLine> lines) {
         d.set_text_cursor(line.row, line.column);
         d.print_text(line.text);
     }
+    p.trace.emit("screen", {{"name", "range_help"}, {"page", page}});
 }
 
 // Until a button is down or a key is typed; a key counts as the left button.
@@ -29,7 +31,7 @@ void draw_help_page(Program& p, std::span<const HelpLine> lines) {
 int wait_for_button_or_key(Program& p) {
     SessionState& s = p.state;
     do {
-        poll_mouse(p);
+        poll_mouse_until_input(p);
         if (!p.dev.read_key().empty()) s.mouse_buttons = kLeftButton;
     } while (s.mouse_buttons == 0);
     return s.mouse_buttons;
@@ -38,14 +40,13 @@ int wait_for_button_or_key(Program& p) {
 }  // namespace
 
 ScreenId run_range_help(Program& p) {
-    p.trace.emit("screen", {{"name", "range_help"}});
     for (;;) {
         p.state.mouse_buttons = 0;
-        draw_help_page(p, kRangeHelpPage1);
+        draw_help_page(p, 1, kRangeHelpPage1);
         wait_for_button_or_key(p);
 
         wait_for_button_release(p);  // so the press that turned the page acts once
-        draw_help_page(p, kRangeHelpPage2);
+        draw_help_page(p, 2, kRangeHelpPage2);
         int choice = wait_for_button_or_key(p);
         wait_for_button_release(p);
         if (choice == kLeftButton) return ScreenId::note_range;  // left alone, or a key

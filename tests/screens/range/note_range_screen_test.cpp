@@ -80,7 +80,7 @@ TEST(NoteRangeScreen, HelpAndBackDrawsTheScreenAgainWithThePointerAtItsStart) {
     enter_from_opening_screen(t);
     run_flow(t);
     EXPECT_EQ(screen_names(t),
-              (std::vector<std::string>{"note_range", "range_help", "note_range"}));
+              (std::vector<std::string>{"note_range", "range_help", "range_help", "note_range"}));
     EXPECT_EQ(t.p.state.mouse_x, 330);
     EXPECT_EQ(t.p.state.mouse_y, 185);
     EXPECT_EQ(t.shot("back").width, 320);

@@ -38,30 +38,57 @@ struct PagingCase {
     const char* script;              // "shot now" marks the moment checked
     std::optional<ScreenId> result;  // note_range when the help was left
     int page;                        // the page shown at "shot now"
+    std::vector<int> pages_traced;   // a screen event for every page drawn
 };
 
 const PagingCase kPagingCases[] = {
-    {"key on page 1 turns, key on page 2 leaves", "key a\nwait 0.1\nshot now\nkey b\nwait 0.1\n",
-     ScreenId::note_range, 2},
-    {"left click turns, left click leaves", "click left 10 10\nclick left 10 10\nwait 0.1\n",
-     ScreenId::note_range, 0},
-    {"any button turns page 1", "click middle 10 10\nwait 0.1\nshot now\n", std::nullopt, 2},
-    {"right button on page 2 goes back", "key a\nwait 0.1\nclick right 10 10\nwait 0.1\nshot now\n",
-     std::nullopt, 1},
+    {"key on page 1 turns, key on page 2 leaves",
+     "key a\nwait 0.1\nshot now\nkey b\nwait 0.1\n",
+     ScreenId::note_range,
+     2,
+     {1, 2}},
+    {"left click turns, left click leaves",
+     "click left 10 10\nclick left 10 10\nwait 0.1\n",
+     ScreenId::note_range,
+     0,
+     {1, 2}},
+    {"any button turns page 1",
+     "click middle 10 10\nwait 0.1\nshot now\n",
+     std::nullopt,
+     2,
+     {1, 2}},
+    {"right button on page 2 goes back",
+     "key a\nwait 0.1\nclick right 10 10\nwait 0.1\nshot now\n",
+     std::nullopt,
+     1,
+     {1, 2, 1}},
     {"middle button on page 2 goes back",
-     "key a\nwait 0.1\nclick middle 10 10\nwait 0.1\nshot now\n", std::nullopt, 1},
+     "key a\nwait 0.1\nclick middle 10 10\nwait 0.1\nshot now\n",
+     std::nullopt,
+     1,
+     {1, 2, 1}},
     {"left and right together go back",
      "key a\nwait 0.1\npress left\npress right\nwait 0.1\nrelease left\nrelease right\n"
      "wait 0.1\nshot now\n",
-     std::nullopt, 1},
+     std::nullopt,
+     1,
+     {1, 2, 1}},
     // Page 2 is drawn once the button is up, and the same press does not leave it.
-    {"a held press turns once", "press left\nwait 0.5\nrelease left\nwait 0.5\nshot now\n",
-     std::nullopt, 2},
+    {"a held press turns once",
+     "press left\nwait 0.5\nrelease left\nwait 0.5\nshot now\n",
+     std::nullopt,
+     2,
+     {1, 2}},
     {"page 2 waits for the release before leaving",
-     "key a\nwait 0.1\npress left\nwait 0.5\nshot now\n", std::nullopt, 2},
+     "key a\nwait 0.1\npress left\nwait 0.5\nshot now\n",
+     std::nullopt,
+     2,
+     {1, 2}},
     {"back on page 1, then forward and out",
      "key a\nwait 0.1\nclick right 10 10\nkey b\nwait 0.1\nshot now\nkey c\nwait 0.1\n",
-     ScreenId::note_range, 2},
+     ScreenId::note_range,
+     2,
+     {1, 2, 1, 2}},
 };
 
 TEST(RangeHelp, Paging) {
@@ -71,8 +98,12 @@ TEST(RangeHelp, Paging) {
         if (c.page != 0) {
             EXPECT_EQ(page_shown(t.shot("now")), c.page) << c.name;
         }
-        EXPECT_EQ(t.trace("screen").size(), 1u) << c.name;
-        EXPECT_EQ(t.trace("screen").at(0)["name"], "range_help") << c.name;
+        std::vector<int> pages;
+        for (const auto& screen : t.trace("screen")) {
+            EXPECT_EQ(screen["name"], "range_help") << c.name;
+            pages.push_back(screen.value("page", 0));
+        }
+        EXPECT_EQ(pages, c.pages_traced) << c.name;
     }
 }
 
