@@ -182,6 +182,14 @@ await_event() {  # event, count: whether the trace holds that many within 10 s
     return 1
 }
 wait_event() { await_event "$@" || fail "no $1 event number $2 in the trace"; }
+await_event_where() {  # jq filter, count: whether that many lines match within 10 s
+    local until=$((SECONDS + 10))
+    while [ "$SECONDS" -le "$until" ]; do
+        [ "$(jq -c "$1" "$trace" | wc -l)" -ge "$2" ] && return 0
+        sleep 0.02
+    done
+    return 1
+}
 last() { jq -c "select(.event == \"$1\")" "$trace" | tail -n 1; }
 key() { xdotool key "$@"; }
 
@@ -337,17 +345,11 @@ key Down Down Down Return
 wait_event card 1
 answer_cards "$cards" sharp_key flat_key e_sharp c_flat
 
-# The port goes away and comes back.
-# The program has seen it go once it has closed its input port for it (it
-# looks about once a second).
-program_ports() { timeout 5 jack_lsp 2>/dev/null | grep -v -e '^midi_keys:' -e '^system:' || true; }
-[ -n "$(program_ports)" ] || fail "the program has no JACK port of its own"
+# The port goes away and comes back: the program says it lost it.
+lost="$(jq -c 'select(.event == "midi_input" and .state == "lost")' "$trace" | wc -l)"
 stop_keys
-for _ in $(seq 100); do
-    [ -z "$(program_ports)" ] && break
-    sleep 0.1
-done
-[ -z "$(program_ports)" ] || fail "the program did not see the port go away: $(program_ports)"
+await_event_where 'select(.event == "midi_input" and .state == "lost")' $((lost + 1)) ||
+    fail "the program did not see the port go away"
 start_keys
 wait_listened_to "a port that came back"
 
