@@ -94,6 +94,26 @@ class Desktop:
             self.wait_for("openbox", lambda: "window id" in subprocess.run(
                 ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
                 text=True).stdout)
+            # It has claimed the display, but a window mapped while it is
+            # still starting may never be mapped (and SDL's window waits for
+            # that for ever): it is ready once it manages a new window
+            # (WM_STATE), one that comes after a window it has lost.
+            def manages_a_window():
+                probe = self.start(["xev", "-name", "window-manager-probe", "-geometry", "8x8"],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                end = time.monotonic() + 3
+                managed = False
+                while not managed and time.monotonic() < end:
+                    managed = "window state" in subprocess.run(
+                        ["xprop", "-name", "window-manager-probe", "WM_STATE"],
+                        capture_output=True, text=True).stdout
+                    time.sleep(0.02)
+                self.end(probe)
+                if not managed:
+                    print(f"{self.name}: openbox did not map a window while starting; another",
+                          file=sys.stderr)
+                return managed
+            self.wait_for("openbox to manage a window", manages_a_window, step=0)
         return os.environ["DISPLAY"]
 
     def close(self):
