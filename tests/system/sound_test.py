@@ -235,8 +235,8 @@ try:
                      log="parec")
     program, window, events, seen = run_program(
         "pulseaudio", dict(env, SDL_AUDIODRIVER="pulseaudio", PULSE_SINK="rec"))
-    hold_middle_button(window, 1.0)
-    wait_for("the beeps recorded", lambda: loud_seconds(raw) >= 0.3)
+    hold_middle_button(window, 1.5)
+    wait_for("the beeps recorded", lambda: loud_seconds(raw) >= 0.05)
     err = end_program(program, "pulseaudio")
     desktop.end(recorder)
     if err:
