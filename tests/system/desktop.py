@@ -75,13 +75,13 @@ class Desktop:
                 self.fail("timed out waiting for " + what)
             time.sleep(step)
 
-    def start_display(self, window_manager=True):
-        """Starts Xvfb on a free display number, sets DISPLAY to it, and
-        (unless told otherwise) starts openbox and waits until it manages.
-        Xvfb does not reset when its last client leaves: a client connecting
-        during a reset is refused."""
+    def start_display(self, window_manager=True, first=()):
+        """Starts Xvfb (after the words `first`) on a free display number,
+        sets DISPLAY to it, and (unless told otherwise) starts openbox and
+        waits until it manages. Xvfb does not reset when its last client
+        leaves: a client connecting during a reset is refused."""
         read_fd, write_fd = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_fd), "-noreset", "-screen", "0",
+        self.start([*first, "Xvfb", "-displayfd", str(write_fd), "-noreset", "-screen", "0",
                     "1280x1024x24", "-nolisten", "tcp"], log="xvfb", pass_fds=(write_fd,))
         os.close(write_fd)
         with os.fdopen(read_fd) as r:

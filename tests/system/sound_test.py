@@ -6,9 +6,9 @@ disk driver writes exactly what the program's sound callback filled, into a
 pipe read here, one stream for each time the device is open; inside each run
 of sound there must be no silent hole longer than 1 ms. The program times
 the tones it switches as its main thread switches them, so a main thread kept
-waiting for a processor would leave a hole of its own in the stream: this run
-has real-time scheduling (chrt), which no load of the machine's ordinary
-processes delays. A second run plays
+waiting (for a processor, or for the X server between two beeps) would leave
+a hole of its own in the stream: the program and the X server have real-time
+scheduling (chrt), which no load of the machine's ordinary processes delays. A second run plays
 the beeps through a PulseAudio null sink (a user-level daemon started here,
 also as root), recorded from its monitor, to show that the sound arrives
 there; what the machine's load does to that recording is not judged.
@@ -166,16 +166,17 @@ def end_program(program, log):
 
 
 try:
+    if subprocess.run(["chrt", "--rr", "1", "true"], capture_output=True).returncode != 0:
+        fail("real-time scheduling (chrt --rr) is refused here")
+    realtime = ("chrt", "--rr", "1")
     env = dict(os.environ, XDG_RUNTIME_DIR=WORK, HOME=WORK)
-    env["DISPLAY"] = desktop.start_display(window_manager=False)
+    env["DISPLAY"] = desktop.start_display(window_manager=False, first=realtime)
 
     # --- the sound as the program made it ---
     device = DeviceStreams(os.path.join(WORK, "device.raw"))
-    if subprocess.run(["chrt", "--rr", "1", "true"], capture_output=True).returncode != 0:
-        fail("real-time scheduling (chrt --rr) is refused here")
     program, window, events, seen = run_program(
         "disk", dict(env, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=device.path),
-        first=("chrt", "--rr", "1"))
+        first=realtime)
 
     def device_closed(after, what):
         wait_for(what + ", then the sound device closed for silence",
