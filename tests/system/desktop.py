@@ -75,13 +75,13 @@ class Desktop:
                 self.fail("timed out waiting for " + what)
             time.sleep(step)
 
-    def start_display(self, window_manager=True):
-        """Starts Xvfb on a free display number, sets DISPLAY to it, and
-        (unless told otherwise) starts openbox and waits until it manages.
-        Xvfb does not reset when its last client leaves: a client connecting
-        during a reset is refused."""
+    def start_display(self, window_manager=True, first=()):
+        """Starts Xvfb (after the words `first`) on a free display number,
+        sets DISPLAY to it, and (unless told otherwise) starts openbox and
+        waits until it manages. Xvfb does not reset when its last client
+        leaves: a client connecting during a reset is refused."""
         read_fd, write_fd = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_fd), "-noreset", "-screen", "0",
+        self.start([*first, "Xvfb", "-displayfd", str(write_fd), "-noreset", "-screen", "0",
                     "1280x1024x24", "-nolisten", "tcp"], log="xvfb", pass_fds=(write_fd,))
         os.close(write_fd)
         with os.fdopen(read_fd) as r:
@@ -94,6 +94,26 @@ class Desktop:
             self.wait_for("openbox", lambda: "window id" in subprocess.run(
                 ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
                 text=True).stdout)
+            # It has claimed the display, but a window mapped while it is
+            # still starting may never be mapped (and SDL's window waits for
+            # that for ever): it is ready once it manages a new window
+            # (WM_STATE), one that comes after a window it has lost.
+            def manages_a_window():
+                probe = self.start(["xev", "-name", "window-manager-probe", "-geometry", "8x8"],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                end = time.monotonic() + 3
+                managed = False
+                while not managed and time.monotonic() < end:
+                    managed = "window state" in subprocess.run(
+                        ["xprop", "-name", "window-manager-probe", "WM_STATE"],
+                        capture_output=True, text=True).stdout
+                    time.sleep(0.02)
+                self.end(probe)
+                if not managed:
+                    print(f"{self.name}: openbox did not map a window while starting; another",
+                          file=sys.stderr)
+                return managed
+            self.wait_for("openbox to manage a window", manages_a_window, step=0)
         return os.environ["DISPLAY"]
 
     def close(self):

@@ -204,7 +204,7 @@ missed_cycles() {
 # JACK server missed a cycle is played again (a player would too); a note
 # lost otherwise is a fault of the program.
 play_for() {  # note, event, count
-    local missed
+    local missed first_sent=$EPOCHREALTIME first_second=$SECONDS
     for _ in 1 2 3; do
         play note "$1"
         await_event "$2" "$3" && return 0
@@ -214,7 +214,12 @@ play_for() {  # note, event, count
         echo "midi_jack: note $1 was lost in a cycle the JACK server missed; played again:" >&2
         echo "$missed" | sed 's/^/  jackd: /' >&2
     done
-    fail "note $1 was lost three times in cycles the JACK server missed"
+    # Cycles missed one after another this long are no passing load: a
+    # client that never finishes its cycles.
+    fail "note $1 was lost three times in cycles the JACK server missed: \
+$(awk -v from="${first_sent/,/.}" '$1 >= from && /Process error/' "$work/jackd.log" | wc -l) cycles \
+missed in $((SECONDS - first_second)) s, clients not finishing them: \
+$(awk -v from="${first_sent/,/.}" '$1 >= from' "$work/jackd.log" | grep -o 'client = [^ ]*' | sort -u | tr '\n' ' ')"
 }
 
 # The window's colour (RRGGBB) at a pixel of the card's picture (320 x 200),
