@@ -64,9 +64,10 @@ WindowButton page_button(int bit) {
 EM_JS(void, web_install, (), {
     var canvas = document.getElementById('screen');
     var W = Module.webHost = {
-        canvas: canvas, context: canvas.getContext('2d', {alpha: false}), image: null,
+        canvas: canvas, context: canvas.getContext('2d', {alpha: false, desynchronized: true}), image: null,
         events: [], wake: null, frameDue: false, framePending: false, frames: 0,
-        audio: null, oscillator: null, gain: null, hz: 0
+        audio: null, oscillator: null, gain: null, hz: 0, switches: [], offset: null,
+        quietTimer: null, shownTime: -1e9, wakes: 0
     };
     function push(e) {
         W.events.push(e);
@@ -77,11 +78,14 @@ EM_JS(void, web_install, (), {
         return [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top),
                 Math.round(r.width), Math.round(r.height)];
     }
+    // The speaker: one square wave through a gain, made at the first click or
+    // key (browsers allow no sound before) and suspended after a second of
+    // silence, so a silent page leaves the browser's audio idle. Each switch is
+    // placed on the sound's clock at its own time plus one offset, fixed when
+    // the sound starts running, so the first tone after a rest is late by the
+    // start-up but whole, and every tone keeps its length.
     function startAudio() {
-        if (W.audio) {
-            if (W.audio.state === 'suspended') W.audio.resume();
-            return;
-        }
+        if (W.audio) return;
         var Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return;
         W.audio = new Context();
@@ -92,15 +96,41 @@ EM_JS(void, web_install, (), {
         W.oscillator.type = 'square';
         W.oscillator.connect(W.gain);
         W.oscillator.start();
-        if (W.hz > 0) Module.webSpeaker(W.hz);
+        W.audio.onstatechange = playSwitches;
+        if (W.hz > 0) W.switches.push([performance.now() / 1000, W.hz]);
+        else W.quietTimer = setTimeout(quieten, 1000);
+    }
+    function playSwitches() {
+        var audio = W.audio;
+        if (!audio || audio.state !== 'running' || !W.switches.length) return;
+        var now = audio.currentTime;
+        // Set anew when the sound's clock has fallen behind (a glitch).
+        var late = W.offset === null ? 0 : W.switches[0][0] + W.offset - now;
+        if (W.offset === null || late > 0.1) W.offset = now + 0.01 - W.switches[0][0];
+        W.switches.forEach(function(s) {
+            var at = Math.max(now, s[0] + W.offset);
+            if (s[1] > 0) W.oscillator.frequency.setValueAtTime(s[1], at);
+            // The window's synthesizer: a quarter of full scale, a 4 ms ramp.
+            W.gain.gain.setTargetAtTime(s[1] > 0 ? 0.244 : 0, at, 0.0013);
+        });
+        W.switches = [];
+    }
+    // A second after the last tone ended, with none since, the sound rests.
+    function quieten() {
+        W.quietTimer = null;
+        if (!W.audio || W.hz > 0 || W.audio.state !== 'running') return;
+        W.audio.suspend();
+        W.offset = null;
     }
     Module.webSpeaker = function(hz) {
+        if (hz === W.hz) return;
         W.hz = hz;
         if (!W.audio) return;
-        var now = W.audio.currentTime;
-        if (hz > 0) W.oscillator.frequency.setValueAtTime(hz, now);
-        // The window's synthesizer: a quarter of full scale, a 4 ms ramp.
-        W.gain.gain.setTargetAtTime(hz > 0 ? 0.244 : 0, now, 0.0013);
+        W.switches.push([performance.now() / 1000, hz]);
+        if (W.quietTimer) clearTimeout(W.quietTimer);
+        W.quietTimer = hz > 0 ? null : setTimeout(quieten, 1000);
+        if (W.audio.state === 'running') playSwitches();
+        else if (hz > 0) W.audio.resume();
     };
     Module.webToggleFullscreen = function() {
         var stage = document.getElementById('stage') || canvas;
@@ -173,6 +203,7 @@ EM_ASYNC_JS(void, web_wait, (double ms), {
         W.wake = function() { clearTimeout(timer); resolve(); };
     });
     W.wake = null;
+    W.wakes++;
 });
 
 // Asks for one animation frame, so a picture is shown at the display's pace.
@@ -203,6 +234,7 @@ EM_JS(void, web_show, (const unsigned char* rgba, int width, int height), {
     if (!W.image) W.image = W.context.createImageData(width, height);
     W.image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
     W.context.putImageData(W.image, 0, 0);
+    W.shownTime = performance.now();
     W.frames++;
     if (W.frames === 1) W.firstFrame = performance.now();
     W.lastFrame = performance.now();
@@ -218,10 +250,16 @@ EM_JS(double, web_time_of_day, (), {
 });
 // clang-format on
 
-// One tick of the clock: a poll pass that merely waits rests this long at most.
+// One tick of the clock, the window's poll pass.
 constexpr double kTickSeconds = 65536.0 / 1193182.0;
 // A pass in which the picture changed rests no longer than this.
 constexpr double kDrawingPassSeconds = 0.010;
+// A pass that merely waits wakes this long after the clock's next whole
+// second, when a timer of the program (the saver's) may have run out.
+constexpr double kPastTheSecond = 0.002;
+// The screen saver's pictures are shown this far apart: 20 a second, every
+// third refresh of a 60 Hz display (the window shows one every other).
+constexpr double kSaverPictureSeconds = 0.050;
 
 class WebHost final : public Host {
 public:
@@ -246,11 +284,19 @@ public:
     void sleep(double seconds) override { wait(seconds, false); }
 
     // Merely waiting (nothing drawn since the last pass): rest until input
-    // comes or the time is up; while the picture changes, passes stay short.
+    // comes or the clock's next whole second, the finest step of the
+    // program's timers in its waits; while the picture changes, passes stay
+    // short, so drawings go on at their pace.
     void rest(double seconds) override {
         bool drawing = display_ && display_->version() != rested_version_;
         if (display_) rested_version_ = display_->version();
-        wait(drawing ? std::min(seconds, kDrawingPassSeconds) : seconds, true);
+        if (drawing) {
+            seconds = std::min(seconds, kDrawingPassSeconds);
+        } else {
+            double t = start_of_day_ + this->seconds();
+            seconds = std::max(seconds, std::floor(t) + 1 - t + kPastTheSecond);
+        }
+        wait(seconds, true);
     }
 
     double seconds() override { return emscripten_get_now() / 1000.0 - start_; }
@@ -282,7 +328,9 @@ private:
             double wake = deadline;
             double touch = touch_.next_deadline();
             if (touch >= 0) wake = std::min(wake, std::max(touch, now));
-            web_wait((wake - now) * 1000.0);
+            if (picture_due_at_ >= 0) wake = std::min(wake, std::max(picture_due_at_, now));
+            // Whole milliseconds, not early: a timer may fire up to one early.
+            web_wait(std::ceil((wake - now) * 1000.0));
         }
     }
 
@@ -359,10 +407,23 @@ private:
         bool changed = must_show_ || display_->version() != shown_version_ ||
                        display_->mode() != shown_mode_ || !same_pointer(pointer_, shown_pointer_);
         if (!changed) return;
-        if (!web_frame_due()) {
+        if (display_->mode() == DisplayMode::low256) {
+            // The screen saver changes the picture without pause: its
+            // pictures are shown at their own pace, kSaverPictureSeconds
+            // apart, straight from the waits' timer. Asking for every
+            // animation frame would keep the browser drawing at the
+            // display's rate.
+            double now = seconds();
+            if (now < next_saver_picture_) {
+                picture_due_at_ = next_saver_picture_;
+                return;
+            }
+            next_saver_picture_ = now + kSaverPictureSeconds;
+        } else if (!web_frame_due()) {
             web_request_frame();
             return;
         }
+        picture_due_at_ = -1;
         compose_picture(*display_, pointer_, frame_);
         rgba_.resize(frame_.size() * 4);
         for (size_t i = 0; i < frame_.size(); ++i) {
@@ -392,6 +453,8 @@ private:
     DisplayMode shown_mode_ = DisplayMode::text;
     PointerOverlay shown_pointer_;
     bool must_show_ = true;
+    double next_saver_picture_ = 0;
+    double picture_due_at_ = -1;  // a saver's picture waits until then
     std::vector<uint32_t> frame_;
     std::vector<uint8_t> rgba_;
 };

@@ -22,7 +22,8 @@ export function refuseOutsideNamespace() {
   }
 }
 
-export async function launch() {
+// headless: false shows the window on $DISPLAY (a virtual X display).
+export async function launch({headless = true, env} = {}) {
   refuseOutsideNamespace();
   const args = [
     '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
@@ -31,7 +32,7 @@ export async function launch() {
     '--autoplay-policy=user-gesture-required', '--disable-gpu',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({executablePath: CHROMIUM, headless: true, args,
+  return puppeteer.launch({executablePath: CHROMIUM, headless, args, env,
                            userDataDir: fs.mkdtempSync('/tmp/flashcards-chromium-')});
 }
 
