@@ -126,7 +126,8 @@ int main() {
     auto host = vmf::open_web_host(host_options);
     int status = vmf::run_program(*host, vmf::program_options(run.options),
                                   run.trace ? vmf::web_page::kTraceDevice : "");
-    vmf::web_page::set_title_line("The program has ended. Reload the page to start again.");
+    // Where the desktop program ends, the page says so and offers to start again.
+    vmf::web_page::show_ended();
     finish_page(status, "");
     return status;
 }

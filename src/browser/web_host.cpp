@@ -32,7 +32,10 @@ enum EventKind {
     kTouchMove = 9,
     kTouchEnd = 10,
     kTouchCancel = 11,
+    kAnswerPad = 12,  // box 0 to 6, accidental (0 none, 1 sharp, 2 flat)
 };
+
+constexpr char kPadAccidentals[] = {' ', '#', 'b'};
 
 // The keys the page's listener tells apart, in the order of its table.
 constexpr WindowKey kPageKeys[] = {WindowKey::enter,       WindowKey::escape, WindowKey::tab,
@@ -184,6 +187,31 @@ EM_JS(void, web_install, (), {
     canvas.addEventListener('touchmove', function(e) { touches(9, e); }, {passive: false});
     canvas.addEventListener('touchend', function(e) { touches(10, e); }, {passive: false});
     canvas.addEventListener('touchcancel', function(e) { touches(11, e); }, {passive: false});
+    // The page's answer pad, where it has one: a press answers while a card
+    // waits for an answer; its full-screen control switches full screen.
+    var pad = document.getElementById('pad');
+    if (pad) {
+        pad.addEventListener('pointerdown', function(e) {
+            var b = e.target.closest('button');
+            e.preventDefault();
+            startAudio();
+            if (!b || b.dataset.box === undefined || !W.taking) return;
+            push([12, Number(b.dataset.box), ' #b'.indexOf(b.dataset.accidental)]);
+        });
+        var full = document.getElementById('full');
+        if (full) full.addEventListener('click', function() {
+            Module.webToggleFullscreen();
+            full.blur();
+        });
+    }
+    W.taking = false;
+});
+
+EM_JS(void, web_taking_answers, (int taking), {
+    var W = Module.webHost;
+    W.taking = taking !== 0;
+    var pad = document.getElementById('pad');
+    if (pad) pad.classList.toggle('taking', W.taking);
 });
 
 // The oldest queued event into out[0..6]; its kind, or 0 when none is left.
@@ -307,6 +335,11 @@ public:
     // the mouse moves again.
     void warp_pointer(int x, int y) override { window_.warped(x, y, nullptr, now_ms()); }
 
+    void taking_answers(bool taking) override {
+        taking_answers_ = taking;
+        web_taking_answers(taking);
+    }
+
     void speaker_on(double hz) override { web_speaker(hz); }
     void speaker_off() override { web_speaker(0); }
     bool has_mouse() override { return !options_.no_mouse; }
@@ -364,6 +397,9 @@ private:
                     w.y = e[2];
                     view = canvas_view(e);
                     if (kind != kMotion) w.button = page_button(e[5]);
+                    if (kind == kButtonDown) window_.gathered().finger = false;
+                    if (finger_pointer_) must_show_ = true;
+                    finger_pointer_ = false;
                     break;
                 case kNamedKey:
                     if (e[1] < 0 || e[1] >= int(std::size(kPageKeys))) continue;
@@ -379,10 +415,18 @@ private:
                     break;
                 case kFocusLost: w.kind = WindowEvent::Kind::focus_lost; break;
                 case kRedraw: w.kind = WindowEvent::Kind::redraw; break;
+                case kAnswerPad:
+                    if (options_.no_mouse || !taking_answers_ || e[1] < 0 || e[1] > 6 || e[2] < 0 ||
+                        e[2] > 2)
+                        continue;
+                    touch_.answer_pad(e[1], kPadAccidentals[e[2]]);
+                    finger_pointer_ = true;
+                    continue;
                 case kTouchStart:
                 case kTouchMove:
                 case kTouchEnd: {
                     if (options_.no_mouse) continue;
+                    finger_pointer_ = true;
                     MouseUnits at = to_mouse(e);
                     double t = seconds();
                     if (kind == kTouchStart) touch_.finger_down(e[5], at.x, at.y, t);
@@ -404,8 +448,11 @@ private:
     // frame; an unchanged picture asks for no frames at all.
     void show_if_due() {
         if (!display_) return;
+        // After a finger the pointer is not drawn, until the mouse moves.
+        PointerOverlay pointer = pointer_;
+        if (finger_pointer_) pointer.visible = false;
         bool changed = must_show_ || display_->version() != shown_version_ ||
-                       display_->mode() != shown_mode_ || !same_pointer(pointer_, shown_pointer_);
+                       display_->mode() != shown_mode_ || !same_pointer(pointer, shown_pointer_);
         if (!changed) return;
         if (display_->mode() == DisplayMode::low256) {
             // The screen saver changes the picture without pause: its
@@ -424,7 +471,7 @@ private:
             return;
         }
         picture_due_at_ = -1;
-        compose_picture(*display_, pointer_, frame_);
+        compose_picture(*display_, pointer, frame_);
         rgba_.resize(frame_.size() * 4);
         for (size_t i = 0; i < frame_.size(); ++i) {
             uint32_t p = frame_[i];
@@ -436,7 +483,7 @@ private:
         web_show(rgba_.data(), display_->width(), display_->height());
         shown_version_ = display_->version();
         shown_mode_ = display_->mode();
-        shown_pointer_ = pointer_;
+        shown_pointer_ = pointer;
         must_show_ = false;
     }
 
@@ -453,6 +500,8 @@ private:
     DisplayMode shown_mode_ = DisplayMode::text;
     PointerOverlay shown_pointer_;
     bool must_show_ = true;
+    bool finger_pointer_ = false;  // the last pointing was a finger's
+    bool taking_answers_ = false;
     double next_saver_picture_ = 0;
     double picture_due_at_ = -1;  // a saver's picture waits until then
     std::vector<uint32_t> frame_;

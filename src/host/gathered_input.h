@@ -22,6 +22,7 @@ struct GatheredInput {
     std::vector<std::string> keys;
     std::vector<int> midi_notes;
     bool closed = false;
+    bool finger = false;  // the last press came from a finger, not a mouse
 
     void hand_over(HostInput& input) {
         input.x = x;
@@ -32,6 +33,7 @@ struct GatheredInput {
         for (auto& key : keys) input.keys.push_back(std::move(key));
         input.midi_notes.insert(input.midi_notes.end(), midi_notes.begin(), midi_notes.end());
         input.close_requested = closed;
+        input.finger = finger;
         moved = false;
         pressed = 0;
         keys.clear();
