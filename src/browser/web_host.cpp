@@ -352,8 +352,11 @@ private:
     void wait(double seconds, bool wake_on_input) {
         const double deadline = this->seconds() + seconds;
         while (true) {
+            // A finger that turned into a hold is input as well.
+            const unsigned held = window_.gathered().held;
             bool had_input = web_has_events();
             take_events();
+            had_input = had_input || window_.gathered().held != held;
             show_if_due();
             if (wake_on_input && had_input) break;
             double now = this->seconds();
