@@ -81,25 +81,30 @@ const pad = (letter, accidental) =>
 const shoot = ({page}, name) => page.screenshot({path: path.join(out, name + '.png')});
 
 try {
+  // --- Every target of the pad at least a fingertip, on a phone and a
+  // tablet either way round, the picture shown whole at 4:3.
+  for (const [width, height] of [[390, 844], [844, 390], [1024, 768], [768, 1024]]) {
+    const p = await open(width, height, true);
+    const seen = await p.page.evaluate(() => {
+      const box = e => e.getBoundingClientRect();
+      const targets = [...document.querySelectorAll('#pad button')].map(box);
+      const canvas = box(document.getElementById('screen'));
+      return {targets: targets.length, narrowest: Math.min(...targets.map(r => r.width)),
+              lowest: Math.min(...targets.map(r => r.height)), ratio: canvas.width / canvas.height,
+              inside: [...targets, canvas].every(r => r.left >= 0 && r.top >= 0 &&
+                        r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5)};
+    });
+    check(seen.targets === 22 && seen.narrowest >= 34 && seen.lowest >= 34 && seen.inside &&
+          Math.abs(seen.ratio - 4 / 3) < 0.01,
+          `at ${width} x ${height} the pad's targets are at least 34 x 34 CSS px, on the page, ` +
+          `beside the picture at 4:3 (${JSON.stringify(seen)})`);
+    await shoot(p, `pad_${width}x${height}`);
+    await p.page.close();
+  }
+
   // --- The answer pad on a phone held upright.
   {
     const p = await open(390, 844, true);
-    const sizes = await p.page.$$eval('#pad button', buttons => buttons.map(b => {
-      const r = b.getBoundingClientRect();
-      return {name: b.textContent, width: r.width, height: r.height};
-    }));
-    check(sizes.length === 22, `the pad has 7 letters with their sharp and flat, and full screen ` +
-          `(${sizes.length} targets)`);
-    const small = sizes.filter(s => s.width < 34 || s.height < 34);
-    check(small.length === 0, `every target at least 34 x 34 CSS px (${
-          small.map(s => `${s.name} ${s.width.toFixed(1)} x ${s.height.toFixed(1)}`).join(', ')})`);
-    const canvas = await p.page.$eval('#screen', c => {
-      const b = c.getBoundingClientRect();
-      return {width: b.width, height: b.height, w: c.width, h: c.height};
-    });
-    check(canvas.w === 640 && canvas.h === 350 && Math.abs(canvas.width / canvas.height - 4 / 3) < 0.01,
-          `the picture is 640 x 350 shown at 4:3 (${canvas.width} x ${canvas.height})`);
-
     await tap(p, 40, 325);  // BEGIN
     await waitForEvent(p, isCard, 'a card after a tap on BEGIN');
     const [card] = await cards(p);
