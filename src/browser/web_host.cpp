@@ -285,9 +285,11 @@ constexpr double kDrawingPassSeconds = 0.010;
 // A pass that merely waits wakes this long after the clock's next whole
 // second, when a timer of the program (the saver's) may have run out.
 constexpr double kPastTheSecond = 0.002;
-// The screen saver's pictures are shown this far apart: 20 a second, every
-// third refresh of a 60 Hz display (the window shows one every other).
-constexpr double kSaverPictureSeconds = 0.050;
+// The screen saver's pictures are shown this far apart: 12 a second, every
+// fifth refresh of a 60 Hz display (the window shows one every other), each
+// with the figures drawn since the last, about six; a page's pictures and
+// wakes cost the browser several times what they cost the window.
+constexpr double kSaverPictureSeconds = 0.083;
 
 class WebHost final : public Host {
 public:
@@ -327,7 +329,8 @@ public:
         wait(seconds, true);
     }
 
-    double seconds() override { return emscripten_get_now() / 1000.0 - start_; }
+    // The page's clock; in the screen saver it may run ahead (see wait).
+    double seconds() override { return std::max(real_seconds(), ahead_until_); }
 
     double start_time_of_day() override { return start_of_day_; }
 
@@ -349,8 +352,23 @@ public:
 private:
     // Lets time pass in the browser's event loop; with wake_on_input, the
     // first input ends it.
+    //
+    // The screen saver draws a figure, waits a few milliseconds and looks for
+    // input, without end; each wake of a page costs the browser about as
+    // much as a picture. Its pictures are shown kSaverPictureSeconds apart,
+    // so there its short waits are let pass at once on the program's clock,
+    // which runs ahead of the page's by no more than that, and one wait of
+    // the page catches up: the figures come at their pace, a picture at a
+    // time, and input is seen within a picture.
     void wait(double seconds, bool wake_on_input) {
         const double deadline = this->seconds() + seconds;
+        if (display_ && display_->mode() == DisplayMode::low256 && !web_has_events() &&
+            deadline - real_seconds() <= kSaverPictureSeconds) {
+            ahead_until_ = deadline;
+            take_events();
+            show_if_due();
+            return;
+        }
         while (true) {
             // A finger that turned into a hold is input as well.
             const unsigned held = window_.gathered().held;
@@ -359,16 +377,20 @@ private:
             had_input = had_input || window_.gathered().held != held;
             show_if_due();
             if (wake_on_input && had_input) break;
-            double now = this->seconds();
+            double now = real_seconds();
             if (now >= deadline) break;
             double wake = deadline;
             double touch = touch_.next_deadline();
             if (touch >= 0) wake = std::min(wake, std::max(touch, now));
-            if (picture_due_at_ >= 0) wake = std::min(wake, std::max(picture_due_at_, now));
+            // A saver's picture waits for the end of a short wait.
+            if (picture_due_at_ >= 0 && deadline - picture_due_at_ > kSaverPictureSeconds)
+                wake = std::min(wake, std::max(picture_due_at_, now));
             // Whole milliseconds, not early: a timer may fire up to one early.
             web_wait(std::ceil((wake - now) * 1000.0));
         }
     }
+
+    double real_seconds() const { return emscripten_get_now() / 1000.0 - start_; }
 
     int picture_height() const { return display_ ? display_->height() : 350; }
 
@@ -463,7 +485,7 @@ private:
             // apart, straight from the waits' timer. Asking for every
             // animation frame would keep the browser drawing at the
             // display's rate.
-            double now = seconds();
+            double now = real_seconds();
             if (now < next_saver_picture_) {
                 picture_due_at_ = next_saver_picture_;
                 return;
@@ -507,6 +529,7 @@ private:
     bool taking_answers_ = false;
     double next_saver_picture_ = 0;
     double picture_due_at_ = -1;  // a saver's picture waits until then
+    double ahead_until_ = 0;      // the program's clock is at least this
     std::vector<uint32_t> frame_;
     std::vector<uint8_t> rgba_;
 };
