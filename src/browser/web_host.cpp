@@ -70,7 +70,8 @@ EM_JS(void, web_install, (), {
         canvas: canvas, context: canvas.getContext('2d', {alpha: false, desynchronized: true}), image: null,
         events: [], wake: null, frameDue: false, framePending: false, frames: 0,
         audio: null, oscillator: null, gain: null, hz: 0, switches: [], offset: null,
-        quietTimer: null, shownTime: -1e9, wakes: 0
+        quietTimer: null, shownTime: -1e9, wakes: 0,
+        placed: []  // the last switches as placed on the sound's clock: [time, hz]
     };
     function push(e) {
         W.events.push(e);
@@ -115,6 +116,7 @@ EM_JS(void, web_install, (), {
             if (s[1] > 0) W.oscillator.frequency.setValueAtTime(s[1], at);
             // The window's synthesizer: a quarter of full scale, a 4 ms ramp.
             W.gain.gain.setTargetAtTime(s[1] > 0 ? 0.244 : 0, at, 0.0013);
+            W.placed = W.placed.slice(-7).concat([[at, s[1]]]);
         });
         W.switches = [];
     }

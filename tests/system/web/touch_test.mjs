@@ -3,7 +3,8 @@
 // answers a card right and wrong, as a right click on its cell does but by
 // touch; no browser menu on a right click anywhere on the page; the page
 // scale stays 1 after a pinch; a finger held on a range end and lifted puts
-// it down there; the ended program's screen and its start-again control.
+// it down there; the sound rests after a second of silence and its next tone
+// is whole; the ended program's screen and its start-again control.
 // Usage: node touch_test.mjs BASE OUT   (OUT gets the screenshots)
 import fs from 'node:fs';
 import path from 'node:path';
@@ -198,6 +199,34 @@ try {
     check(menus.length === places.length && menus.every(Boolean),
           `no browser menu on a right click on ${places.map(pl => pl[0]).join(', ')} (${menus})`);
 
+    // The sound rests after a second of silence; the next tone wakes it and
+    // sounds its whole length (a middle click on a card beeps for 2 ticks).
+    const audio = () => p.page.evaluate(() => {
+      const W = Module.webHost;
+      return {state: W.audio && W.audio.state, placed: W.placed};
+    });
+    await rightClick(500, 10);  // nothing there: the page's first click
+    await p.client.send('Input.dispatchMouseEvent', {type: 'mouseMoved', ...(await at(p, 40, 325))});
+    for (const type of ['mousePressed', 'mouseReleased'])
+      await p.client.send('Input.dispatchMouseEvent',
+                          {type, ...(await at(p, 40, 325)), button: 'left', clickCount: 1});
+    await waitForEvent(p, isCard, 'a card after BEGIN');
+    await p.page.waitForFunction(() => Module.webHost.audio.state === 'suspended', {timeout: 5000});
+    for (const type of ['mousePressed', 'mouseReleased'])
+      await p.client.send('Input.dispatchMouseEvent',
+                          {type, ...(await at(p, 300, 100)), button: 'middle', clickCount: 1});
+    await waitForEvent(p, e => e.event === 'tone' && e.hz === 440, 'the middle click\'s beep');
+    await p.page.waitForFunction(() => Module.webHost.placed.some(s => s[1] === 0) &&
+                                 Module.webHost.placed.some(s => s[1] > 0), {timeout: 5000});
+    const sound = await audio();
+    const on = sound.placed.findLast(s => s[1] > 0), off = sound.placed.findLast(s => s[1] === 0);
+    const length = off[0] - on[0];
+    check(sound.state === 'running' && Math.abs(on[1] - 1193182 / Math.floor(1190000 / 440)) < 0.01 &&
+          length > 2 * 0.0549 - 0.03 && length < 3 * 0.0549,
+          `the beep after the rest sounds whole (${sound.state}, ${JSON.stringify(sound.placed)})`);
+    await p.page.keyboard.press('Escape');  // back to the opening screen
+    await waitForEvent(p, e => e.event === 'screen' && e.name === 'opening', 'the opening screen', 2);
+
     // Esc on the opening screen: where the desktop program ends.
     await p.page.keyboard.press('Escape');
     await waitForEvent(p, e => e.event === 'end', 'the end');
@@ -214,9 +243,10 @@ try {
           `the page says the practice has ended, with a control to start again ` +
           `(${JSON.stringify(ended)})`);
     await shoot(p, 'ended');
+    await p.page.evaluate(() => { window.menus = []; });
     await rightClick(500, 200);
     menus = await p.page.evaluate(() => window.menus);
-    check(menus.length === places.length + 1 && menus.every(Boolean),
+    check(menus.length === 1 && menus.every(Boolean),
           'no browser menu on the ended screen either');
     const r = await p.page.$eval('#again', e => {
       const b = e.getBoundingClientRect();
