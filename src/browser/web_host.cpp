@@ -70,7 +70,7 @@ EM_JS(void, web_install, (), {
         canvas: canvas, context: canvas.getContext('2d', {alpha: false, desynchronized: true}), image: null,
         events: [], wake: null, frameDue: false, framePending: false, frames: 0,
         audio: null, oscillator: null, gain: null, hz: 0, switches: [], offset: null,
-        quietTimer: null, shownTime: -1e9, wakes: 0,
+        quietTimer: null, wakes: 0,
         placed: []  // the last switches as placed on the sound's clock: [time, hz]
     };
     function push(e) {
@@ -264,7 +264,6 @@ EM_JS(void, web_show, (const unsigned char* rgba, int width, int height), {
     if (!W.image) W.image = W.context.createImageData(width, height);
     W.image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
     W.context.putImageData(W.image, 0, 0);
-    W.shownTime = performance.now();
     W.frames++;
     if (W.frames === 1) W.firstFrame = performance.now();
     W.lastFrame = performance.now();

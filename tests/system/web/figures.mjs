@@ -1,7 +1,8 @@
 // The web edition's figures in chromium: the time from navigation to the
 // first complete opening screen, and the processor time all the browser's
 // processes take while the page waits: on the opening screen, on a card after
-// the first click, and in the screen saver. Every run of a phase starts a
+// the first click, and in the screen saver (and, to compare, on a blank
+// page). Every run of a phase starts a
 // fresh browser and measures IDLE_SECONDS from 2 s after its screen is
 // complete (the saver waits a minute on the other two). With headful, chromium shows its window on a virtual X display
 // (Xvfb) started here.
@@ -78,6 +79,10 @@ const OPENING = [[153, 5, 'ff55ff'], [38, 95, '55ff55'], [60, 329, 'ff5555'], [5
 const CARD = [[5, 3, '55ffff']];
 
 const phases = {
+  // The browser alone, for comparison: a blank page.
+  async blank(page) {
+    await page.goto('about:blank');
+  },
   async opening(page) {
     await page.goto(`${base}/index.html?T60&seed=2`, {waitUntil: 'domcontentloaded'});
     await complete(page, OPENING);
@@ -106,7 +111,8 @@ async function measure(display, phase) {
     await page.setViewport({width: 1000, height: 700});
     await phases[phase](page);
     await sleep(2000);
-    const counts = () => page.evaluate(() => [Module.webHost.frames, Module.webHost.wakes]);
+    const counts = () => page.evaluate(() =>
+      window.Module ? [Module.webHost.frames, Module.webHost.wakes] : [0, 0]);
     const [frames, wakes] = await counts();
     const pid = browser.process().pid;
     const before = cpuSeconds(pid);
