@@ -155,7 +155,8 @@ int main() {
     vmf::ProgramOptions program = vmf::program_options(run.options);
     program.answers = &recorder;
     int status = vmf::run_program(*host, program, run.trace ? vmf::web_page::kTraceDevice : "");
-    vmf::web_page::set_title_line("The program has ended. Reload the page to start again.");
+    // Where the desktop program ends, the page says so and offers to start again.
+    vmf::web_page::show_ended();
     finish_page(status, "");
     return status;
 }

@@ -33,7 +33,10 @@ enum EventKind {
     kTouchMove = 9,
     kTouchEnd = 10,
     kTouchCancel = 11,
+    kAnswerPad = 12,  // box 0 to 6, accidental (0 none, 1 sharp, 2 flat)
 };
+
+constexpr char kPadAccidentals[] = {' ', '#', 'b'};
 
 // The keys the page's listener tells apart, in the order of its table.
 constexpr WindowKey kPageKeys[] = {WindowKey::enter,       WindowKey::escape, WindowKey::tab,
@@ -65,9 +68,11 @@ WindowButton page_button(int bit) {
 EM_JS(void, web_install, (), {
     var canvas = document.getElementById('screen');
     var W = Module.webHost = {
-        canvas: canvas, context: canvas.getContext('2d', {alpha: false}), image: null,
+        canvas: canvas, context: canvas.getContext('2d', {alpha: false, desynchronized: true}), image: null,
         events: [], wake: null, frameDue: false, framePending: false, frames: 0,
-        audio: null, oscillator: null, gain: null, hz: 0
+        audio: null, oscillator: null, gain: null, hz: 0, switches: [], offset: null,
+        quietTimer: null, wakes: 0,
+        placed: []  // the last switches as placed on the sound's clock: [time, hz]
     };
     function push(e) {
         W.events.push(e);
@@ -78,11 +83,14 @@ EM_JS(void, web_install, (), {
         return [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top),
                 Math.round(r.width), Math.round(r.height)];
     }
+    // The speaker: one square wave through a gain, made at the first click or
+    // key (browsers allow no sound before) and suspended after a second of
+    // silence, so a silent page leaves the browser's audio idle. Each switch is
+    // placed on the sound's clock at its own time plus one offset, fixed when
+    // the sound starts running, so the first tone after a rest is late by the
+    // start-up but whole, and every tone keeps its length.
     function startAudio() {
-        if (W.audio) {
-            if (W.audio.state === 'suspended') W.audio.resume();
-            return;
-        }
+        if (W.audio) return;
         var Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return;
         W.audio = new Context();
@@ -93,15 +101,42 @@ EM_JS(void, web_install, (), {
         W.oscillator.type = 'square';
         W.oscillator.connect(W.gain);
         W.oscillator.start();
-        if (W.hz > 0) Module.webSpeaker(W.hz);
+        W.audio.onstatechange = playSwitches;
+        if (W.hz > 0) W.switches.push([performance.now() / 1000, W.hz]);
+        else W.quietTimer = setTimeout(quieten, 1000);
+    }
+    function playSwitches() {
+        var audio = W.audio;
+        if (!audio || audio.state !== 'running' || !W.switches.length) return;
+        var now = audio.currentTime;
+        // Set anew when the sound's clock has fallen behind (a glitch).
+        var late = W.offset === null ? 0 : W.switches[0][0] + W.offset - now;
+        if (W.offset === null || late > 0.1) W.offset = now + 0.01 - W.switches[0][0];
+        W.switches.forEach(function(s) {
+            var at = Math.max(now, s[0] + W.offset);
+            if (s[1] > 0) W.oscillator.frequency.setValueAtTime(s[1], at);
+            // The window's synthesizer: a quarter of full scale, a 4 ms ramp.
+            W.gain.gain.setTargetAtTime(s[1] > 0 ? 0.244 : 0, at, 0.0013);
+            W.placed = W.placed.slice(-7).concat([[at, s[1]]]);
+        });
+        W.switches = [];
+    }
+    // A second after the last tone ended, with none since, the sound rests.
+    function quieten() {
+        W.quietTimer = null;
+        if (!W.audio || W.hz > 0 || W.audio.state !== 'running') return;
+        W.audio.suspend();
+        W.offset = null;
     }
     Module.webSpeaker = function(hz) {
+        if (hz === W.hz) return;
         W.hz = hz;
         if (!W.audio) return;
-        var now = W.audio.currentTime;
-        if (hz > 0) W.oscillator.frequency.setValueAtTime(hz, now);
-        // The window's synthesizer: a quarter of full scale, a 4 ms ramp.
-        W.gain.gain.setTargetAtTime(hz > 0 ? 0.244 : 0, now, 0.0013);
+        W.switches.push([performance.now() / 1000, hz]);
+        if (W.quietTimer) clearTimeout(W.quietTimer);
+        W.quietTimer = hz > 0 ? null : setTimeout(quieten, 1000);
+        if (W.audio.state === 'running') playSwitches();
+        else if (hz > 0) W.audio.resume();
     };
     Module.webToggleFullscreen = function() {
         var stage = document.getElementById('stage') || canvas;
@@ -155,6 +190,31 @@ EM_JS(void, web_install, (), {
     canvas.addEventListener('touchmove', function(e) { touches(9, e); }, {passive: false});
     canvas.addEventListener('touchend', function(e) { touches(10, e); }, {passive: false});
     canvas.addEventListener('touchcancel', function(e) { touches(11, e); }, {passive: false});
+    // The page's answer pad, where it has one: a press answers while a card
+    // waits for an answer; its full-screen control switches full screen.
+    var pad = document.getElementById('pad');
+    if (pad) {
+        pad.addEventListener('pointerdown', function(e) {
+            var b = e.target.closest('button');
+            e.preventDefault();
+            startAudio();
+            if (!b || b.dataset.box === undefined || !W.taking) return;
+            push([12, Number(b.dataset.box), ' #b'.indexOf(b.dataset.accidental)]);
+        });
+        var full = document.getElementById('full');
+        if (full) full.addEventListener('click', function() {
+            Module.webToggleFullscreen();
+            full.blur();
+        });
+    }
+    W.taking = false;
+});
+
+EM_JS(void, web_taking_answers, (int taking), {
+    var W = Module.webHost;
+    W.taking = taking !== 0;
+    var pad = document.getElementById('pad');
+    if (pad) pad.classList.toggle('taking', W.taking);
 });
 
 // The oldest queued event into out[0..6]; its kind, or 0 when none is left.
@@ -174,6 +234,7 @@ EM_ASYNC_JS(void, web_wait, (double ms), {
         W.wake = function() { clearTimeout(timer); resolve(); };
     });
     W.wake = null;
+    W.wakes++;
 });
 
 // Asks for one animation frame, so a picture is shown at the display's pace.
@@ -219,10 +280,18 @@ EM_JS(double, web_time_of_day, (), {
 });
 // clang-format on
 
-// One tick of the clock: a poll pass that merely waits rests this long at most.
+// One tick of the clock, the window's poll pass.
 constexpr double kTickSeconds = 65536.0 / 1193182.0;
 // A pass in which the picture changed rests no longer than this.
 constexpr double kDrawingPassSeconds = 0.010;
+// A pass that merely waits wakes this long after the clock's next whole
+// second, when a timer of the program (the saver's) may have run out.
+constexpr double kPastTheSecond = 0.002;
+// The screen saver's pictures are shown this far apart: 12 a second, every
+// fifth refresh of a 60 Hz display (the window shows one every other), each
+// with the figures drawn since the last, about six; a page's pictures and
+// wakes cost the browser several times what they cost the window.
+constexpr double kSaverPictureSeconds = 0.083;
 
 class WebHost final : public Host {
 public:
@@ -249,20 +318,34 @@ public:
     void sleep(double seconds) override { wait(seconds, false); }
 
     // Merely waiting (nothing drawn since the last pass): rest until input
-    // comes or the time is up; while the picture changes, passes stay short.
+    // comes or the clock's next whole second, the finest step of the
+    // program's timers in its waits; while the picture changes, passes stay
+    // short, so drawings go on at their pace.
     void rest(double seconds) override {
         bool drawing = display_ && display_->version() != rested_version_;
         if (display_) rested_version_ = display_->version();
-        wait(drawing ? std::min(seconds, kDrawingPassSeconds) : seconds, true);
+        if (drawing) {
+            seconds = std::min(seconds, kDrawingPassSeconds);
+        } else {
+            double t = start_of_day_ + this->seconds();
+            seconds = std::max(seconds, std::floor(t) + 1 - t + kPastTheSecond);
+        }
+        wait(seconds, true);
     }
 
-    double seconds() override { return emscripten_get_now() / 1000.0 - start_; }
+    // The page's clock; in the screen saver it may run ahead (see wait).
+    double seconds() override { return std::max(real_seconds(), ahead_until_); }
 
     double start_time_of_day() override { return start_of_day_; }
 
     // A page cannot move the system's pointer: the drawn one goes there, until
     // the mouse moves again.
     void warp_pointer(int x, int y) override { window_.warped(x, y, nullptr, now_ms()); }
+
+    void taking_answers(bool taking) override {
+        taking_answers_ = taking;
+        web_taking_answers(taking);
+    }
 
     void speaker_on(double hz) override { web_speaker(hz); }
     void speaker_off() override { web_speaker(0); }
@@ -273,21 +356,45 @@ public:
 private:
     // Lets time pass in the browser's event loop; with wake_on_input, the
     // first input ends it.
+    //
+    // The screen saver draws a figure, waits a few milliseconds and looks for
+    // input, without end; each wake of a page costs the browser about as
+    // much as a picture. Its pictures are shown kSaverPictureSeconds apart,
+    // so there its short waits are let pass at once on the program's clock,
+    // which runs ahead of the page's by no more than that, and one wait of
+    // the page catches up: the figures come at their pace, a picture at a
+    // time, and input is seen within a picture.
     void wait(double seconds, bool wake_on_input) {
         const double deadline = this->seconds() + seconds;
-        while (true) {
-            bool had_input = web_has_events();
+        if (display_ && display_->mode() == DisplayMode::low256 && !web_has_events() &&
+            deadline - real_seconds() <= kSaverPictureSeconds) {
+            ahead_until_ = deadline;
             take_events();
             show_if_due();
+            return;
+        }
+        while (true) {
+            // A finger that turned into a hold is input as well.
+            const unsigned held = window_.gathered().held;
+            bool had_input = web_has_events();
+            take_events();
+            had_input = had_input || window_.gathered().held != held;
+            show_if_due();
             if (wake_on_input && had_input) break;
-            double now = this->seconds();
+            double now = real_seconds();
             if (now >= deadline) break;
             double wake = deadline;
             double touch = touch_.next_deadline();
             if (touch >= 0) wake = std::min(wake, std::max(touch, now));
-            web_wait((wake - now) * 1000.0);
+            // A saver's picture waits for the end of a short wait.
+            if (picture_due_at_ >= 0 && deadline - picture_due_at_ > kSaverPictureSeconds)
+                wake = std::min(wake, std::max(picture_due_at_, now));
+            // Whole milliseconds, not early: a timer may fire up to one early.
+            web_wait(std::ceil((wake - now) * 1000.0));
         }
     }
+
+    double real_seconds() const { return emscripten_get_now() / 1000.0 - start_; }
 
     int picture_height() const { return display_ ? display_->height() : 350; }
 
@@ -319,6 +426,9 @@ private:
                     w.y = e[2];
                     view = canvas_view(e);
                     if (kind != kMotion) w.button = page_button(e[5]);
+                    if (kind == kButtonDown) window_.gathered().finger = false;
+                    if (finger_pointer_) must_show_ = true;
+                    finger_pointer_ = false;
                     break;
                 case kNamedKey:
                     if (e[1] < 0 || e[1] >= int(std::size(kPageKeys))) continue;
@@ -334,10 +444,18 @@ private:
                     break;
                 case kFocusLost: w.kind = WindowEvent::Kind::focus_lost; break;
                 case kRedraw: w.kind = WindowEvent::Kind::redraw; break;
+                case kAnswerPad:
+                    if (options_.no_mouse || !taking_answers_ || e[1] < 0 || e[1] > 6 || e[2] < 0 ||
+                        e[2] > 2)
+                        continue;
+                    touch_.answer_pad(e[1], kPadAccidentals[e[2]]);
+                    finger_pointer_ = true;
+                    continue;
                 case kTouchStart:
                 case kTouchMove:
                 case kTouchEnd: {
                     if (options_.no_mouse) continue;
+                    finger_pointer_ = true;
                     MouseUnits at = to_mouse(e);
                     double t = seconds();
                     if (kind == kTouchStart) touch_.finger_down(e[5], at.x, at.y, t);
@@ -359,14 +477,30 @@ private:
     // frame; an unchanged picture asks for no frames at all.
     void show_if_due() {
         if (!display_) return;
+        // After a finger the pointer is not drawn, until the mouse moves.
+        PointerOverlay pointer = pointer_;
+        if (finger_pointer_) pointer.visible = false;
         bool changed = must_show_ || display_->version() != shown_version_ ||
-                       display_->mode() != shown_mode_ || !same_pointer(pointer_, shown_pointer_);
+                       display_->mode() != shown_mode_ || !same_pointer(pointer, shown_pointer_);
         if (!changed) return;
-        if (!web_frame_due()) {
+        if (display_->mode() == DisplayMode::low256) {
+            // The screen saver changes the picture without pause: its
+            // pictures are shown at their own pace, kSaverPictureSeconds
+            // apart, straight from the waits' timer. Asking for every
+            // animation frame would keep the browser drawing at the
+            // display's rate.
+            double now = real_seconds();
+            if (now < next_saver_picture_) {
+                picture_due_at_ = next_saver_picture_;
+                return;
+            }
+            next_saver_picture_ = now + kSaverPictureSeconds;
+        } else if (!web_frame_due()) {
             web_request_frame();
             return;
         }
-        compose_picture(*display_, pointer_, frame_);
+        picture_due_at_ = -1;
+        compose_picture(*display_, pointer, frame_);
         rgba_.resize(frame_.size() * 4);
         for (size_t i = 0; i < frame_.size(); ++i) {
             uint32_t p = frame_[i];
@@ -378,7 +512,7 @@ private:
         web_show(rgba_.data(), display_->width(), display_->height());
         shown_version_ = display_->version();
         shown_mode_ = display_->mode();
-        shown_pointer_ = pointer_;
+        shown_pointer_ = pointer;
         must_show_ = false;
     }
 
@@ -395,6 +529,11 @@ private:
     DisplayMode shown_mode_ = DisplayMode::text;
     PointerOverlay shown_pointer_;
     bool must_show_ = true;
+    bool finger_pointer_ = false;  // the last pointing was a finger's
+    bool taking_answers_ = false;
+    double next_saver_picture_ = 0;
+    double picture_due_at_ = -1;  // a saver's picture waits until then
+    double ahead_until_ = 0;      // the program's clock is at least this
     std::vector<uint32_t> frame_;
     std::vector<uint8_t> rgba_;
 };

@@ -88,6 +88,10 @@ EM_JS(void, page_title_line, (const char* text), {
 EM_JS(void, page_document_title, (const char* text), {
     document.title = UTF8ToString(text);
 });
+
+EM_JS(void, page_show_ended, (), {
+    if (Module.pageEnded) Module.pageEnded();
+});
 // clang-format on
 
 // The answer a page function left, of `length` bytes.
@@ -138,5 +142,7 @@ void show_base64(const std::string& id, const std::string& bytes) {
 void set_title_line(const std::string& text) { page_title_line(text.c_str()); }
 
 void set_document_title(const std::string& text) { page_document_title(text.c_str()); }
+
+void show_ended() { page_show_ended(); }
 
 }  // namespace vmf::web_page

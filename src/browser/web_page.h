@@ -35,5 +35,8 @@ void show_base64(const std::string& id, const std::string& bytes);
 void set_title_line(const std::string& text);
 // document.title.
 void set_document_title(const std::string& text);
+// The page's plain screen for a program that has ended, with its control to
+// start again, in place of the picture.
+void show_ended();
 
 }  // namespace vmf::web_page

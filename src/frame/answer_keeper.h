@@ -14,7 +14,7 @@ struct JudgedAnswer {
     bool right = false;
     std::string letter;  // the answered cell: letter and " ", "#" or "b"
     std::string accidental;
-    std::string by;             // "mouse" or "midi"
+    std::string by;             // "mouse", "touch" or "midi"
     double answer_seconds = 0;  // from the card being drawn to the answer, program time
     bool focused = false;       // the card was drawn by --focus
 };

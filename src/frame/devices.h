@@ -49,6 +49,13 @@ public:
     bool mouse_present() const { return mouse_present_; }
     bool pointer_visible() const { return mouse_present_ && show_count_ == 0; }
     const PointerOverlay& pointer() const { return pointer_; }
+    // The buttons of the last poll came from a finger on a touch screen.
+    bool pressed_by_finger() const { return input_.finger; }
+    // A finger holds the left button down now (it lifts when the finger does).
+    bool finger_holds() const { return input_.finger && (input_.held & 1u) != 0; }
+    // A card waits for an answer (true) or no longer does: the host's own
+    // answer pad, where it has one, answers only meanwhile.
+    void taking_answers(bool taking) { host_.taking_answers(taking); }
 
     // --- speaker and timing ---
     void play_tone(const Tone& tone);

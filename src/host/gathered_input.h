@@ -23,6 +23,7 @@ struct GatheredInput {
     std::vector<PlayedNote> midi_notes;
     std::vector<MidiPortSeen> midi_ports;
     bool closed = false;
+    bool finger = false;  // the last press came from a finger, not a mouse
 
     void hand_over(HostInput& input) {
         input.x = x;
@@ -34,6 +35,7 @@ struct GatheredInput {
         input.midi_notes.insert(input.midi_notes.end(), midi_notes.begin(), midi_notes.end());
         for (auto& port : midi_ports) input.midi_ports.push_back(std::move(port));
         input.close_requested = closed;
+        input.finger = finger;
         moved = false;
         pressed = 0;
         keys.clear();

@@ -48,6 +48,7 @@ struct HostInput {
     std::vector<PlayedNote> midi_notes;    // MIDI note-ons since the last pump, oldest first
     std::vector<MidiPortSeen> midi_ports;  // MIDI ports found and lost since the last pump
     bool close_requested = false;          // the window was closed / the script ended
+    bool finger = false;                   // the last press came from a finger on a touch screen
 };
 
 class Host {
@@ -85,6 +86,9 @@ public:
     // take 1 ms of program time; a window may rest longer between passes so an
     // idle program costs almost no processor time (input still wakes it).
     virtual double poll_pass_seconds() { return 0.001; }
+    // Whether the program takes answers now (a card waits for one): a host
+    // with an answer pad of its own lets it answer only then.
+    virtual void taking_answers(bool) {}
 };
 
 }  // namespace vmf

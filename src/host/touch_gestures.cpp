@@ -13,6 +13,7 @@ void TouchGestures::point_at(int x, int y) {
 }
 
 void TouchGestures::hold() {
+    input_.finger = true;
     input_.held |= kLeftButton;
     input_.pressed |= kLeftButton;
     state_ = State::holding;
@@ -20,6 +21,7 @@ void TouchGestures::hold() {
 
 void TouchGestures::click(unsigned button) {
     // Press and release between two pumps still count as a press.
+    input_.finger = true;
     input_.pressed |= button;
     input_.held &= ~button;
 }
@@ -99,6 +101,21 @@ void TouchGestures::cancel() {
 
 void TouchGestures::tick(double t) {
     if (state_ == State::deciding && t - start_t_ >= kHoldSeconds) hold();
+}
+
+// The answer row's boxes are 64 mouse units apart from x = 9: the letter's
+// cell on the left, the sharp above the flat on the right (x 39 to 57).
+int TouchGestures::answer_cell_x(int box, char accidental) {
+    return 64 * box + (accidental == ' ' ? 24 : 48);
+}
+
+int TouchGestures::answer_cell_y(char accidental) {
+    return accidental == '#' ? 7 : accidental == 'b' ? 16 : 12;
+}
+
+void TouchGestures::answer_pad(int box, char accidental) {
+    point_at(answer_cell_x(box, accidental), answer_cell_y(accidental));
+    click(kRightButton);
 }
 
 double TouchGestures::next_deadline() const {

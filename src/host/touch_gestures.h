@@ -31,6 +31,13 @@ public:
     // negative number when no finger waits for that.
     double next_deadline() const;
 
+    // An answer pad's target: box 0 to 6 (A to G) of the card's answer row,
+    // accidental ' ', '#' or 'b'. A press there is a right click on that cell.
+    void answer_pad(int box, char accidental);
+    // The middle of that cell, in mouse units.
+    static int answer_cell_x(int box, char accidental);
+    static int answer_cell_y(char accidental);
+
 private:
     enum class State { none, deciding, answer_tap, holding, two_fingers, ignoring };
     void point_at(int x, int y);

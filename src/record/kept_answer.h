@@ -30,7 +30,7 @@ struct KeptAnswer {
     std::string answer_accidental;  // "", "#" or "b"
     bool right = false;
     int64_t answer_ms = 0;
-    std::string by;        // "mouse" or "midi"
+    std::string by;        // "mouse", "touch" or "midi"
     bool focused = false;  // drawn by --focus (kept only when true)
     // --- the settings in force ---
     int selection_index = 1;

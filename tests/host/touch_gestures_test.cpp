@@ -41,6 +41,28 @@ TEST(TouchGestures, ATapOnTheAnswerRowIsARightClickThere) {
     EXPECT_EQ(f.poll(), (Seen{110, 9, 0, 0}));
 }
 
+TEST(TouchGestures, TapsAndHoldsArePressesOfAFinger) {
+    Fingers f;
+    f.touch.finger_down(0, 100, 8, 1.0);
+    f.touch.finger_up(0, 100, 8, 1.1);
+    HostInput input;
+    f.gathered.hand_over(input);
+    EXPECT_TRUE(input.finger);
+    f.gathered.finger = false;  // what a host does at a mouse press
+    f.touch.finger_down(0, 300, 100, 2.0);
+    f.touch.tick(2.5);
+    f.gathered.hand_over(input);
+    EXPECT_TRUE(input.finger) << "a held finger too";
+}
+
+TEST(TouchGestures, TheAnswerPadIsARightClickOnItsCell) {
+    Fingers f;
+    f.touch.answer_pad(2, '#');
+    EXPECT_EQ(f.poll(), (Seen{TouchGestures::answer_cell_x(2, '#'),
+                              TouchGestures::answer_cell_y('#'), 0, kRight}));
+    EXPECT_TRUE(f.gathered.finger);
+}
+
 TEST(TouchGestures, ATapElsewhereIsALeftClick) {
     Fingers f;
     f.touch.finger_down(3, 300, 100, 2.0);

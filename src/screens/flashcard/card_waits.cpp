@@ -37,9 +37,22 @@ void sound_played_note(Program& p, int note) {
     p.dev.play_tone(p.state.tone);
 }
 
+// While a card waits for an answer, the host's answer pad may give one.
+class TakingAnswers {
+public:
+    explicit TakingAnswers(Devices& dev) : dev_(dev) { dev_.taking_answers(true); }
+    ~TakingAnswers() { dev_.taking_answers(false); }
+    TakingAnswers(const TakingAnswers&) = delete;
+    TakingAnswers& operator=(const TakingAnswers&) = delete;
+
+private:
+    Devices& dev_;
+};
+
 }  // namespace
 
 ClickEvent wait_for_card_input(Program& p) {
+    TakingAnswers taking(p.dev);
     SessionState& s = p.state;
     s.last_key.clear();
     // Whether a button was down on the previous pass. A button still down now
@@ -85,7 +98,8 @@ ClickEvent wait_for_card_input(Program& p) {
             const ClickOutcome click =
                 hit_test_click(p, s.mouse_x, s.mouse_y, kRightButton, !same_press);
             p.dev.mouse_show();
-            if (click.answer_click) judge_answer(p, AnswerBy::mouse());
+            if (click.answer_click)
+                judge_answer(p, p.dev.pressed_by_finger() ? AnswerBy::touch() : AnswerBy::mouse());
             return s.exit_requested ? ClickEvent::exit_click : ClickEvent::right_click;
         }
         if (s.mouse_buttons == kLeftButton) {

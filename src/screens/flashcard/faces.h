@@ -10,17 +10,21 @@ namespace vmf {
 // no enharmonic twins.
 bool answer_is_right(const SessionState& s);
 
-// Who gave an answer: a right click on the answer row, or a key played on a
-// MIDI keyboard (its note number is kept, as the cells leave the octave out).
+// Who gave an answer: a right click on the answer row, a finger (a tap
+// there or the page's answer pad), or a key played on a MIDI keyboard (its
+// note number is kept, as the cells leave the octave out).
 struct AnswerBy {
-    enum class Device { mouse, midi };
+    enum class Device { mouse, touch, midi };
     Device device = Device::mouse;
     int midi_note = 0;
 
     static AnswerBy mouse() { return {}; }
+    static AnswerBy touch() { return {Device::touch, 0}; }
     static AnswerBy midi(int note) { return {Device::midi, note}; }
-    // "mouse" or "midi", as the trace and the record name it.
-    const char* name() const { return device == Device::midi ? "midi" : "mouse"; }
+    // "mouse", "touch" or "midi", as the trace and the record name it.
+    const char* name() const {
+        return device == Device::midi ? "midi" : device == Device::touch ? "touch" : "mouse";
+    }
 };
 
 // Judges the answered cell (clicked_letter, clicked_accidental) against the

@@ -28,8 +28,17 @@ std::optional<ScreenId> handle_range_click(Program& p) {
     SessionState& s = p.state;
     const int x = s.mouse_x;
     const int y = s.mouse_y;
+    const RangeClickArea area = range_click_area(x, y, s.note_range);
+    // A finger held on a range end carries it at once and puts it down where
+    // it lifts; a click (or a tap) picks it up and the next click drops it.
+    if (p.dev.finger_holds() &&
+        (area == RangeClickArea::low_arrows || area == RangeClickArea::high_arrows)) {
+        drag_range_end(p, area == RangeClickArea::low_arrows ? RangeEnd::low : RangeEnd::high,
+                       DropWhen::lifted);
+        return std::nullopt;
+    }
     wait_for_button_release(p);
-    switch (range_click_area(x, y, s.note_range)) {
+    switch (area) {
         case RangeClickArea::title:
             // Drawn again from its start, with the pointer put back where it was.
             s.range_pointer_x = x;

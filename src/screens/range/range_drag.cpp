@@ -8,7 +8,7 @@
 
 namespace vmf {
 
-void drag_range_end(Program& p, RangeEnd end) {
+void drag_range_end(Program& p, RangeEnd end, DropWhen drop) {
     SessionState& s = p.state;
     p.dev.mouse_hide();
     set_pointer_shape(
@@ -27,7 +27,7 @@ void drag_range_end(Program& p, RangeEnd end) {
             toggle_range_note(p.display, s.range_image_buffers, under_pointer);
             shown = under_pointer;
         }
-    } while (s.mouse_buttons == 0);
+    } while (drop == DropWhen::pressed ? s.mouse_buttons == 0 : s.mouse_buttons != 0);
 
     moved = under_pointer;
     s.note_range = ordered_range(s.note_range);

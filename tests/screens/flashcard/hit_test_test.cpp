@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "flashcard_fixture.h"
+#include "host/touch_gestures.h"
 
 namespace vmf {
 namespace {
@@ -110,6 +111,18 @@ TEST(FlashcardHitTest, EveryBoxAnswersItsLetter) {
         EXPECT_EQ(locate_click(64 * i - 6, 8), none) << l;
         EXPECT_EQ(locate_click(64 * i - 25, 16), letter(l, 'b')) << l;
         EXPECT_EQ(locate_click(64 * i - 26, 16), letter(l)) << l;
+    }
+}
+
+TEST(FlashcardHitTest, TheAnswerPadPressesEachCellItNames) {
+    for (int box = 0; box < 7; ++box) {
+        const char l = kAnswerLetters[size_t(box)];
+        for (char a : {' ', '#', 'b'}) {
+            EXPECT_EQ(
+                locate_click(TouchGestures::answer_cell_x(box, a), TouchGestures::answer_cell_y(a)),
+                letter(l, a))
+                << l << a;
+        }
     }
 }
 

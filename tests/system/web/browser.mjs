@@ -23,8 +23,9 @@ export function refuseOutsideNamespace() {
 }
 
 // A fresh profile unless one is given (a browser started again on the same
-// profile keeps its storage).
-export async function launch({userDataDir} = {}) {
+// profile keeps its storage); headless: false shows the window on $DISPLAY
+// (a virtual X display).
+export async function launch({userDataDir, headless = true, env} = {}) {
   refuseOutsideNamespace();
   const args = [
     '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
@@ -33,7 +34,7 @@ export async function launch({userDataDir} = {}) {
     '--autoplay-policy=user-gesture-required', '--disable-gpu',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({executablePath: CHROMIUM, headless: true, args,
+  return puppeteer.launch({executablePath: CHROMIUM, headless, args, env,
                            userDataDir: userDataDir || fs.mkdtempSync('/tmp/flashcards-chromium-')});
 }
 
