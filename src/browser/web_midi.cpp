@@ -18,12 +18,12 @@ EM_JS(void, web_midi_listen, (), {
     function say(text) {
         var line = document.getElementById('title');
         if (!line || line.textContent.indexOf(name) !== 0) return;
-        line.textContent = name + (text ? ' \u00b7 ' + text : '');
+        line.textContent = name + (text ? ' \u00b7 ' + text : "");
         line.title = line.textContent;
     }
     function sayHeard() {
         var names = Object.keys(M.heard).map(function(id) { return M.heard[id]; });
-        say(names.length ? 'MIDI: ' + names.join(', ') : '');
+        say(names.length ? 'MIDI: ' + names.join(', ') : "");
     }
     // A played note wakes a resting wait as the page's other input does.
     function wake() {
