@@ -34,6 +34,7 @@ enum EventKind {
     kTouchEnd = 10,
     kTouchCancel = 11,
     kAnswerPad = 12,  // box 0 to 6, accidental (0 none, 1 sharp, 2 flat)
+    kMidiCame = 13,   // a MIDI note or port came (web_midi): only a wake-up
 };
 
 constexpr char kPadAccidentals[] = {' ', '#', 'b'};

@@ -29,7 +29,7 @@ EM_JS(void, web_midi_listen, (), {
     function wake() {
         var W = Module.webHost;
         if (!W) return;
-        W.events.push([12]);
+        W.events.push([13]);  // kMidiCame of web_host.cpp
         if (W.wake) W.wake();
     }
     if (!navigator.requestMIDIAccess) {
