@@ -107,8 +107,8 @@ TEST(FocusCards, TheAdmittedCardsAreThoseOfThePlainDraw) {
 // fast ones to another, as lines of a record file.
 class FocusedRecord : public ::testing::Test {
 protected:
-    static constexpr CardKey kMissed{treble_clef, 10, "C"};  // B4
-    static constexpr int kKnownPosition = 5;                 // G5
+    static inline const CardKey kMissed{treble_clef, 10, "C"};  // B4
+    static constexpr int kKnownPosition = 5;                    // G5
 
     FocusedRecord() {
         dir = test::make_temp_dir("flashcards-focus");

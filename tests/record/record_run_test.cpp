@@ -173,7 +173,7 @@ TEST_F(RecordRun, AWrongAccidentalIsWrongInTheRecordAndInTheReport) {
     EXPECT_EQ(lines[0]["accidental"], "#");
     EXPECT_EQ(lines[0]["answer_letter"], "F");
     EXPECT_EQ(lines[0]["answer_accidental"], "");
-    EXPECT_EQ(lines[0]["right"], judged["right"]);
+    EXPECT_EQ(lines[0]["right"].get<bool>(), judged["right"].get<bool>());
 
     const auto table = this->run("--report t.csv --record answers.jsonl");
     ASSERT_EQ(table.status, 0) << table.err;
