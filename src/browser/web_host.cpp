@@ -73,7 +73,9 @@ EM_JS(void, web_install, (), {
         events: [], wake: null, frameDue: false, framePending: false, frames: 0,
         audio: null, oscillator: null, gain: null, hz: 0, switches: [], offset: null,
         quietTimer: null, wakes: 0,
-        placed: []  // the last switches as placed on the sound's clock: [time, hz]
+        // The last switches as placed on the sound's clock: [time, hz, the
+        // switch's own page time].
+        placed: []
     };
     function push(e) {
         W.events.push(e);
@@ -118,7 +120,7 @@ EM_JS(void, web_install, (), {
             if (s[1] > 0) W.oscillator.frequency.setValueAtTime(s[1], at);
             // The window's synthesizer: a quarter of full scale, a 4 ms ramp.
             W.gain.gain.setTargetAtTime(s[1] > 0 ? 0.244 : 0, at, 0.0013);
-            W.placed = W.placed.slice(-7).concat([[at, s[1]]]);
+            W.placed = W.placed.slice(-7).concat([[at, s[1], s[0]]]);
         });
         W.switches = [];
     }

@@ -200,7 +200,9 @@ try {
           `no browser menu on a right click on ${places.map(pl => pl[0]).join(', ')} (${menus})`);
 
     // The sound rests after a second of silence; the next tone wakes it and
-    // sounds its whole length (a middle click on a card beeps for 2 ticks).
+    // sounds its whole length: as long on the sound's clock as between the
+    // program's own switches. A middle click on a card beeps for 2 ticks of
+    // the clock, counted from the tick the click came in, so 1 to 2 ticks.
     const audio = () => p.page.evaluate(() => {
       const W = Module.webHost;
       return {state: W.audio && W.audio.state, placed: W.placed};
@@ -220,9 +222,9 @@ try {
                                  Module.webHost.placed.some(s => s[1] > 0), {timeout: 5000});
     const sound = await audio();
     const on = sound.placed.findLast(s => s[1] > 0), off = sound.placed.findLast(s => s[1] === 0);
-    const length = off[0] - on[0];
+    const length = off[0] - on[0], asked = off[2] - on[2];
     check(sound.state === 'running' && Math.abs(on[1] - 1193182 / Math.floor(1190000 / 440)) < 0.01 &&
-          length > 2 * 0.0549 - 0.03 && length < 3 * 0.0549,
+          Math.abs(length - asked) < 0.002 && asked > 0.0549 - 0.005 && asked < 3 * 0.0549,
           `the beep after the rest sounds whole (${sound.state}, ${JSON.stringify(sound.placed)})`);
     await p.page.keyboard.press('Escape');  // back to the opening screen
     await waitForEvent(p, e => e.event === 'screen' && e.name === 'opening', 'the opening screen', 2);
