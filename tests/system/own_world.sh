@@ -4,7 +4,7 @@
 # can reach it and nothing it leaves can reach the next: new mount, process,
 # IPC and network namespaces, the network only loopback, and fresh, empty
 # /dev/shm and /tmp (--keep-tmp keeps the machine's /tmp, for a test handed
-# files there). The test is not the namespace's first process: that one waits
+# files there; so does a test whose tree, build or arguments are under /tmp). The test is not the namespace's first process: that one waits
 # for it, then for whatever it left running, names that and fails; when it
 # ends, the kernel ends every process left in the namespace, also when the
 # test is killed from outside (a ctest time-out). The test sees
@@ -26,6 +26,13 @@ if [ "${1:-}" = --keep-tmp ]; then
     keep_tmp=true
     shift
 fi
+# A tree or a build under /tmp (a fresh clone, say) would vanish under a
+# fresh /tmp: then the machine's /tmp is kept.
+under_tmp() { case "$1/" in /tmp/*) return 0 ;; esac; return 1; }
+if under_tmp "$PWD" || under_tmp "$(realpath "$0")"; then keep_tmp=true; fi
+for word in "$@"; do
+    if under_tmp "$word"; then keep_tmp=true; fi
+done
 mount -t tmpfs -o mode=1777 tmpfs /dev/shm
 $keep_tmp || mount -t tmpfs -o mode=1777 tmpfs /tmp
 ip link set lo up
