@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "display/colour_numbers.h"
 #include "display/display.h"
 #include "frame/start_up.h"
 #include "record/report_focus.h"
@@ -14,16 +15,6 @@
 namespace vmf {
 
 namespace {
-
-// The standard colours the report uses.
-constexpr int kBlack = 0;
-constexpr int kGrey = 7;
-constexpr int kDarkGrey = 8;
-constexpr int kLightGreen = 10;
-constexpr int kLightCyan = 11;
-constexpr int kLightRed = 12;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
 
 constexpr int kPageWidth = 640;
 constexpr int kGlyphWidth = 8;

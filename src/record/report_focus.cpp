@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/colour_numbers.h"
 #include "display/display.h"
 #include "music/focus.h"
 
 namespace vmf {
 
 namespace {
-
-constexpr int kGrey = 7;
-constexpr int kDarkGrey = 8;
-constexpr int kLightCyan = 11;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
 
 constexpr size_t kFocusNotesShown = 5;
 

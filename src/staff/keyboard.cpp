@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "display/colour_numbers.h"
+
 namespace vmf {
 
 namespace {
@@ -22,11 +24,6 @@ constexpr std::array<Box, 7> kHand{{
     {{7, 8}, {-2, 10}},   // palm
     {{-1, 10}, {6, 12}},  // wrist
 }};
-
-constexpr int kBlue = 1;
-constexpr int kGreen = 2;
-constexpr int kWhite = 15;
-constexpr int kBrown = 6;
 
 Point at(float x, float y) { return {x, y}; }
 

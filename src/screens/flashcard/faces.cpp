@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "display/colour_numbers.h"
 #include "music/card.h"
 #include "music/focus.h"
 #include "music/note_names.h"
@@ -11,9 +12,6 @@ namespace vmf {
 
 namespace {
 
-constexpr int kBlue = 1;
-constexpr int kLightBlue = 9;
-constexpr int kYellow = 14;
 constexpr float kFaceRadius = 14;
 constexpr float kFaceAspect = 0.7f;
 

@@ -1,5 +1,6 @@
 #include "screens/range/range_page.h"
 
+#include "display/colour_numbers.h"
 #include "frame/pointer_shapes.h"
 #include "screens/range/range_rules.h"
 #include "screens/range/small_staff.h"
@@ -9,10 +10,10 @@ namespace vmf {
 
 namespace {
 
-constexpr int kArrowColour = 9;
-constexpr int kBraceColour = 4;
-constexpr int kClefSignColour = 12;
-constexpr int kSmallClefColour = 1;
+constexpr int kArrowColour = kLightBlue;
+constexpr int kBraceColour = kRed;
+constexpr int kClefSignColour = kLightRed;
+constexpr int kSmallClefColour = kBlue;
 constexpr float kBraceRadius = 4;
 constexpr int kArrowRows[] = {136, 142, 148};
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "display/colour_numbers.h"
 #include "frame/idle.h"
 #include "frame/pointer_shapes.h"
 #include "host/keys.h"
@@ -14,13 +15,6 @@ namespace vmf {
 namespace {
 
 constexpr size_t kCardsToPractise = 3;
-
-constexpr int kLightGreen = 10;
-constexpr int kLightCyan = 11;
-constexpr int kLightRed = 12;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
-constexpr int kGrey = 7;
 
 // The middle answer time; of an even number, the mean of the two middle ones.
 int64_t median_of(std::vector<int64_t> times) {
