@@ -58,3 +58,21 @@ export function checker() {
 }
 
 export const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+// The events the page's trace holds so far.
+export const traceEvents = async page => (await page.$eval('#trace', e => e.textContent).catch(() => ''))
+  .split('\n').filter(Boolean).map(line => JSON.parse(line));
+
+// Waits until the page's trace holds at least `count` events that pass test;
+// if they are not there in time, the check that the trace shows `what` fails.
+export async function waitForTrace(page, check, test, what, count = 1, timeout = 5000) {
+  const until = Date.now() + timeout;
+  let found = [];
+  while (Date.now() < until) {
+    found = (await traceEvents(page)).filter(test);
+    if (found.length >= count) return found;
+    await sleep(20);
+  }
+  check(false, 'the trace shows ' + what);
+  return found;
+}

@@ -5,16 +5,11 @@
 // Usage: node browser_test.mjs BASE OUT   (OUT gets the screenshots)
 import fs from 'node:fs';
 import path from 'node:path';
-import {launch, keepOnOrigin} from './browser.mjs';
+import {checker, keepOnOrigin, launch, sleep, waitForTrace} from './browser.mjs';
 
 const [base, out] = process.argv.slice(2);
 fs.mkdirSync(out, {recursive: true});
-const failures = [];
-const check = (ok, what) => {
-  if (!ok) failures.push(what);
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-};
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+const {failures, check} = checker();
 
 // The standard 16 colours.
 const PALETTE = ['000000', '0000aa', '00aa00', '00aaaa', 'aa0000', 'aa00aa', 'aa5500', 'aaaaaa',
@@ -28,20 +23,8 @@ page.on('pageerror', error => failures.push('page error: ' + error.message));
 const client = await page.createCDPSession();
 await client.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 2});
 
-const events = async () => (await page.$eval('#trace', e => e.textContent).catch(() => ''))
-  .split('\n').filter(Boolean).map(line => JSON.parse(line));
-// Waits until the trace holds at least `count` events that pass test.
-async function waitForEvent(test, what, count = 1, timeout = 15000) {
-  const until = Date.now() + timeout;
-  let found = [];
-  while (Date.now() < until) {
-    found = (await events()).filter(test);
-    if (found.length >= count) return found;
-    await sleep(20);
-  }
-  check(false, 'the trace shows ' + what);
-  return found;
-}
+const waitForEvent = (test, what, count = 1, timeout = 15000) =>
+  waitForTrace(page, check, test, what, count, timeout);
 const isCard = e => e.event === 'card';
 const isJudge = e => e.event === 'judge';
 // The 16 x 16 logical pixels from x, y.

@@ -4,15 +4,10 @@
 // it was found; played notes answer cards right and wrong, spelled as the
 // desktop spells them; a port removed and added again is heard again.
 // Usage: node midi_test.mjs BASE
-import {launch, keepOnOrigin} from './browser.mjs';
+import {checker, keepOnOrigin, launch, sleep, waitForTrace} from './browser.mjs';
 
 const [base] = process.argv.slice(2);
-const failures = [];
-const check = (ok, what) => {
-  if (!ok) failures.push(what);
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-};
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+const {failures, check} = checker();
 
 const browser = await launch();
 const page = await browser.newPage();
@@ -48,19 +43,7 @@ await page.evaluateOnNewDocument(() => {
                         {value: () => Promise.resolve(access), configurable: true});
 });
 
-const events = async () => (await page.$eval('#trace', e => e.textContent).catch(() => ''))
-  .split('\n').filter(Boolean).map(line => JSON.parse(line));
-async function waitForEvent(test, what, count = 1, timeout = 5000) {
-  const until = Date.now() + timeout;
-  let found = [];
-  while (Date.now() < until) {
-    found = (await events()).filter(test);
-    if (found.length >= count) return found;
-    await sleep(20);
-  }
-  check(false, 'the trace shows ' + what);
-  return found;
-}
+const waitForEvent = (test, what, count, timeout) => waitForTrace(page, check, test, what, count, timeout);
 const titleLine = () => page.$eval('#title', e => e.textContent);
 const play = note => page.evaluate(n => {
   window.testMidi.play('piano-1', [0x90, n, 100]);

@@ -8,16 +8,11 @@
 // Usage: node touch_test.mjs BASE OUT   (OUT gets the screenshots)
 import fs from 'node:fs';
 import path from 'node:path';
-import {launch, keepOnOrigin} from './browser.mjs';
+import {checker, keepOnOrigin, launch, sleep, traceEvents, waitForTrace} from './browser.mjs';
 
 const [base, out] = process.argv.slice(2);
 fs.mkdirSync(out, {recursive: true});
-const failures = [];
-const check = (ok, what) => {
-  if (!ok) failures.push(what);
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-};
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+const {failures, check} = checker();
 
 const browser = await launch();
 
@@ -36,19 +31,9 @@ async function open(width, height, touch, query = 'seed=2&trace') {
   return p;
 }
 
-const events = async ({page}) => (await page.$eval('#trace', e => e.textContent).catch(() => ''))
-  .split('\n').filter(Boolean).map(line => JSON.parse(line));
-async function waitForEvent(p, test, what, count = 1, timeout = 5000) {
-  const until = Date.now() + timeout;
-  let found = [];
-  while (Date.now() < until) {
-    found = (await events(p)).filter(test);
-    if (found.length >= count) return found;
-    await sleep(20);
-  }
-  check(false, 'the trace shows ' + what);
-  return found;
-}
+const events = ({page}) => traceEvents(page);
+const waitForEvent = ({page}, test, what, count, timeout) =>
+  waitForTrace(page, check, test, what, count, timeout);
 const isCard = e => e.event === 'screen' && e.name === 'flashcard';
 const cards = async p => (await events(p)).filter(e => e.event === 'card');
 const judged = async p => (await events(p)).filter(e => e.event === 'judge');
