@@ -6,13 +6,11 @@
 # browser runs in a network namespace) and the npm packages of
 # tests/system/web (npm ci).
 set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-program="$(realpath "$1")"
-site="$(realpath "$2")"
-[ -x "$program" ] || { echo "web_equivalence: no program at $program" >&2; exit 1; }
-[ -f "$site/index.html" ] || { echo "web_equivalence: no site in $site" >&2; exit 1; }
-[ -d "$here/web/node_modules/puppeteer-core" ] ||
-    { echo "web_equivalence: run npm ci in $here/web first" >&2; exit 1; }
+# shellcheck source=web/wrapper.sh
+source "$(dirname "$0")/web/wrapper.sh"
+need_program "$1"
+need_site "$2"
+need_packages
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 

@@ -5,15 +5,10 @@
 # is removed).
 #   tests/system/web_touch.sh SITE [OUT]
 set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-site="$(realpath "$1")"
-[ -f "$site/index.html" ] || { echo "web_touch: no site in $site" >&2; exit 1; }
-[ -d "$here/web/node_modules/puppeteer-core" ] ||
-    { echo "web_touch: run npm ci in $here/web first" >&2; exit 1; }
-out="${2:-}"
-if [ -z "$out" ]; then
-    out="$(mktemp -d)"
-    trap 'rm -rf "$out"' EXIT
-fi
+# shellcheck source=web/wrapper.sh
+source "$(dirname "$0")/web/wrapper.sh"
+need_site "$1"
+need_packages
+screenshots_out "${2:-}"
 "$here/web/isolated.sh" "$site" \
     sh -c 'node "$0" "$SITE_URL" "$1"' "$here/web/touch_test.mjs" "$out"
