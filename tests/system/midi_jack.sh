@@ -28,199 +28,17 @@ ensure_packages jackd2 xvfb xdotool jq imagemagick iproute2 util-linux
 
 program="$(realpath "${1:?the program}")"
 keys_tool="$(realpath "${2:?the midi_keys tool}")"
-
-work="$(mktemp -d)"
-jackd_pid=""
-xvfb_pid=""
-program_pid=""
-keys_pid=""
-source "$root/tests/system/end_process.sh"
-finish() {
-    [ -z "$keys_pid" ] || { exec 4>&- && end_process "$keys_pid" midi_keys TERM; }
-    [ -z "$program_pid" ] || end_process "$program_pid" "the program" TERM
-    [ -z "$jackd_pid" ] || end_process "$jackd_pid" "the JACK server" TERM
-    [ -z "$xvfb_pid" ] || end_process "$xvfb_pid" Xvfb TERM
-    rm -rf "$work"
-}
-trap finish EXIT
-fail() {
-    echo "midi_jack: FAILED: $*" >&2
-    local log
-    for log in program jackd keys xvfb; do
-        [ -s "$work/$log.log" ] && { echo "--- $log.log" >&2; tail -n 40 "$work/$log.log" >&2; }
-    done
-    [ -s "$trace" ] && { echo "--- the trace's last lines" >&2; tail -n 30 "$trace" >&2; }
-    exit 1
-}
-trace="$work/trace.jsonl"
-
-# A server of its own (in a /dev/shm of its own); nothing here may start a
-# server by itself.
-export JACK_DEFAULT_SERVER=flashcards-midi-test
-export JACK_NO_START_SERVER=1
-export SDL_AUDIODRIVER=dummy
-# No PipeWire of this machine's session either (it may serve JACK clients).
-mkdir -p "$work/runtime"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-# Every question to the server or the X server gives up after 5 s, so that a
-# stuck one fails the test with a message instead of holding it.
-server_up() { timeout 5 jack_lsp >/dev/null 2>&1; }
-
-start_jackd() {
-    # Each line of its log with the time it was written.
-    stdbuf -oL -eL jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 \
-        > >(while IFS= read -r line; do echo "$EPOCHREALTIME $line"; done >>"$work/jackd.log") 2>&1 &
-    jackd_pid=$!
-    for _ in $(seq 100); do
-        server_up && return 0
-        kill -0 "$jackd_pid" 2>/dev/null || fail "the JACK server ended as it started"
-        sleep 0.1
-    done
-    fail "the JACK server did not start"
-}
-stop_jackd() {
-    end_process "$jackd_pid" "the JACK server" TERM
-    jackd_pid=""
-    for _ in $(seq 50); do server_up || return 0; sleep 0.1; done
-    fail "the JACK server did not stop"
-}
-
-# --- the virtual display ---
-# No reset when its last client leaves: a client connecting during one is
-# refused.
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-# --- the keyboard: midi_keys, fed through a pipe ---
+test_name=midi_jack
 port="test keys"
-start_keys() {
-    [ -z "$keys_pid" ] || fail "midi_keys started while one is running"
-    rm -f "$work/keys.in"
-    mkfifo "$work/keys.in"
-    "$keys_tool" "$port" <"$work/keys.in" >"$work/keys.out" 2>>"$work/keys.log" &
-    keys_pid=$!
-    exec 4>"$work/keys.in"
-    for _ in $(seq 100); do grep -q '^ready' "$work/keys.out" 2>/dev/null && return 0; sleep 0.05; done
-    fail "midi_keys did not open its port"
-}
-stop_keys() {
-    echo quit >&4
-    exec 4>&-
-    end_process "$keys_pid" midi_keys
-    keys_pid=""
-    [ "$ended_status" -eq 0 ] || fail "midi_keys ended with status $ended_status"
-}
-sent_from=0  # when the last command was given, and when it was sent
-sent_at=0
-play() {  # one command to midi_keys, and wait until it is sent
-    local before
-    before="$(grep -c '^ok' "$work/keys.out" || true)"
-    sent_from=$EPOCHREALTIME
-    echo "$*" >&4
-    for _ in $(seq 200); do
-        if [ "$(grep -c '^ok' "$work/keys.out" || true)" -gt "$before" ]; then
-            sent_at=$EPOCHREALTIME
-            return 0
-        fi
-        sleep 0.01
-    done
-    fail "midi_keys did not send: $*"
-}
+# A server of its own, in a /dev/shm of its own.
+export JACK_DEFAULT_SERVER=flashcards-midi-test
+source "$root/tests/system/jack_world.sh"
+
 # Whether the program listens to the test port: a connection from it.
-listened_to() { timeout 5 jack_lsp -c 2>/dev/null | grep -A1 "^midi_keys:$port\$" | grep -q '^ '; }
-wait_listened_to() {
-    for _ in $(seq 50); do listened_to && return 0; sleep 0.1; done
-    fail "the program does not listen to the port '$port' ($1)"
-}
-
-# --- the program ---
-window=""
-start_program() {  # seed, then more words
-    local seed=$1
-    shift
-    : >"$trace"
-    "$program" --seed "$seed" --trace "$trace" "$@" T600 >"$work/program.log" 2>&1 &
-    program_pid=$!
-    window=""
-    for _ in $(seq 300); do
-        window="$(timeout 5 xdotool search --name "VORELLA'S MUSIC FLASHCARDS" 2>/dev/null | head -n 1 || true)"
-        [ -n "$window" ] && break
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ -z "$window" ]; then
-        if kill -0 "$program_pid" 2>/dev/null; then
-            fail "the program opened no window in 30 s ($(grep State /proc/"$program_pid"/status))"
-        fi
-        end_process "$program_pid" "the program"
-        program_pid=""
-        fail "the program ended with status $ended_status before its window was seen"
-    fi
-    # Without a window manager the keys go to the window under the pointer.
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-    wait_event screen 1
-}
-stop_program() {
-    end_process "$program_pid" "the program" TERM  # as when the window is closed
-    program_pid=""
-    [ "$ended_status" -eq 0 ] || fail "the program ended with status $ended_status"
-    [ "$(jq -r .event "$trace" | tail -n 1)" = end ] || fail "the trace has no end"
-}
-
-count() { jq -c "select(.event == \"$1\")" "$trace" | wc -l; }
-await_event() {  # event, count: whether the trace holds that many within 10 s
-    local until=$((SECONDS + 10))
-    while [ "$SECONDS" -le "$until" ]; do
-        [ "$(count "$1")" -ge "$2" ] && return 0
-        sleep 0.02
-    done
-    return 1
-}
-wait_event() { await_event "$@" || fail "no $1 event number $2 in the trace"; }
-await_event_where() {  # jq filter, count: whether that many lines match within 10 s
-    local until=$((SECONDS + 10))
-    while [ "$SECONDS" -le "$until" ]; do
-        [ "$(jq -c "$1" "$trace" | wc -l)" -ge "$2" ] && return 0
-        sleep 0.02
-    done
-    return 1
-}
-last() { jq -c "select(.event == \"$1\")" "$trace" | tail -n 1; }
-key() { xdotool key "$@"; }
-
-# The JACK server's log lines about cycles it missed while the last command
-# to midi_keys was on its way: from when it was given until half a second
-# (some 20 cycles) after it was sent.
-missed_cycles() {
-    awk -v from="${sent_from/,/.}" -v to="${sent_at/,/.}" \
-        '$1 >= from && $1 <= to + 0.5 && /Process error|XRun|xrun/' "$work/jackd.log" | head -n 3
-}
-# Plays a note that must bring the event number COUNT. A note lost where the
-# JACK server missed a cycle is played again (a player would too); a note
-# lost otherwise is a fault of the program.
-play_for() {  # note, event, count
-    local missed first_sent=$EPOCHREALTIME first_second=$SECONDS
-    for _ in 1 2 3; do
-        play note "$1"
-        await_event "$2" "$3" && return 0
-        missed="$(missed_cycles)"
-        [ -n "$missed" ] ||
-            fail "note $1 brought no $2 event number $3, and the JACK server missed no cycle while it was on its way"
-        echo "midi_jack: note $1 was lost in a cycle the JACK server missed; played again:" >&2
-        echo "$missed" | sed 's/^/  jackd: /' >&2
-    done
-    # Cycles missed one after another this long are no passing load: a
-    # client that never finishes its cycles.
-    fail "note $1 was lost three times in cycles the JACK server missed: \
-$(awk -v from="${first_sent/,/.}" '$1 >= from && /Process error/' "$work/jackd.log" | wc -l) cycles \
-missed in $((SECONDS - first_second)) s, clients not finishing them: \
-$(awk -v from="${first_sent/,/.}" '$1 >= from' "$work/jackd.log" | grep -o 'client = [^ ]*' | sort -u | tr '\n' ' ')"
-}
+listened_to() { timeout 5 jack_lsp -c 2>/dev/null | grep -A1 "^$full_port\$" | grep -q '^ '; }
+wait_listened_to() { wait_until 5 "the program does not listen to the port '$port' ($1)" listened_to; }
+# Plays a note that must bring the event number COUNT.
+play_for() { play_until "$2" "$3" note "$1"; }  # note, event, count
 
 # The window's colour (RRGGBB) at a pixel of the card's picture (320 x 200),
 # which is the largest 4:3 rectangle in the middle of the window.
@@ -340,9 +158,9 @@ done
 [ -n "$seed" ] || fail "no seed gives E sharp and C flat cards"
 echo "midi_jack: seed $seed"
 
-start_jackd
+start_jackd 1024
 start_keys  # the port is there before the program
-start_program "$seed"
+start_program --seed "$seed" T600
 wait_listened_to "a port present at the start"
 
 echo "flat and sharp keys:"
@@ -353,8 +171,8 @@ answer_cards "$cards" sharp_key flat_key e_sharp c_flat
 # The port goes away and comes back: the program says it lost it.
 lost="$(jq -c 'select(.event == "midi_input" and .state == "lost")' "$trace" | wc -l)"
 stop_keys
-await_event_where 'select(.event == "midi_input" and .state == "lost")' $((lost + 1)) ||
-    fail "the program did not see the port go away"
+port_lost() { [ "$(jq -c 'select(.event == "midi_input" and .state == "lost")' "$trace" | wc -l)" -gt "$lost" ]; }
+wait_until 10 "the program did not see the port go away" port_lost
 start_keys
 wait_listened_to "a port that came back"
 
@@ -407,20 +225,20 @@ echo "midi_jack: --midi with no such port: $(cat "$work/none.err")"
 # --- a part of the port's name chooses it ---
 stop_keys
 start_keys
-start_program "$seed" --midi "TEST KEY"
+start_program --seed "$seed" --midi "TEST KEY" T600
 wait_listened_to "--midi TEST KEY"
 stop_program
 stop_keys
 
 # --- no JACK server, no ALSA sequencer: as ever, silent, no MIDI library ---
-stop_jackd
+stop_jackd TERM
 [ ! -e /dev/snd/seq ] ||
     fail "this machine has an ALSA sequencer (/dev/snd/seq): the runs without a MIDI system cannot be tried here"
 # The MIDI libraries in the running program (libasound may come with SDL).
 midi_libraries() {
     { grep -oE '[^/]*(librtmidi|libjack|flashcards-midi)[^/ ]*$' "/proc/$program_pid/maps" || true; } | sort -u
 }
-start_program 1
+start_program --seed 1 T600
 key Return
 wait_event card 1
 # Watched for longer than the program takes to look for a MIDI system
@@ -434,8 +252,8 @@ server_up && fail "a JACK server was started"
 echo "midi_jack: no MIDI system: no MIDI library loaded"
 
 # --- the program first, then the JACK server and the keyboard ---
-start_program "$seed"
-start_jackd
+start_program --seed "$seed" T600
+start_jackd 1024
 start_keys
 wait_listened_to "a server started after the program"
 midi_libraries | grep -q flashcards-midi || fail "the MIDI support is not loaded: $(midi_libraries)"
@@ -446,7 +264,7 @@ card="$(last card)"
 answer "$card" "$(right_note "$card")" true
 stop_program
 stop_keys
-stop_jackd
+stop_jackd TERM
 status=0
 "$program" --midi "$port" 2>"$work/none.err" || status=$?
 [ "$status" -eq 2 ] && [ "$(wc -l <"$work/none.err")" -eq 1 ] ||
