@@ -48,20 +48,11 @@ bool read_card_history(const Options& options, bool scripted, CardHistory& histo
     std::string error;
     const RecordPlace place = chosen_record(options, scripted, error);
     if (place.empty()) return true;
-    bool missing = false;
-    const int fd = open_record(place, RecordAccess::read, error, &missing);
-    if (fd < 0) {
-        if (missing) return true;
-        err << "flashcards: cannot read the answers in " << error << '\n';
-        return false;
-    }
-    FileInput input(fd);
-    std::istream in(&input);
-    const RecordReading reading = read_answer_history(in, history);
-    ::close(fd);
-    if (input.failure() != 0) {
-        err << "flashcards: cannot read the answers in " << shown(place.path) << ": "
-            << std::strerror(input.failure()) << '\n';
+    RecordReading reading;
+    if (!read_record_file(
+            place, [&](std::istream& in) { return read_answer_history(in, history); }, reading,
+            error)) {
+        err << "flashcards: " << error << '\n';
         return false;
     }
     if (const std::string warning = reading.warning(place.path); !warning.empty())

@@ -20,6 +20,7 @@
 #include "app/run_files.h"
 #include "host/shown_text.h"
 #include "host/stop_signals.h"
+#include "music/focus.h"
 #include "music/note_names.h"
 #include "record/answer_history.h"
 #include "record/record_file.h"
@@ -34,14 +35,6 @@ namespace {
 
 bool ends_with(const std::string& text, std::string_view end) {
     return std::string_view(text).ends_with(end);
-}
-
-// The chosen record opened for reading: -1 with the reason, or -1 with
-// `missing` for a record not kept yet (an empty one).
-int open_for_report(const RecordPlace& record, bool& missing, std::string& error) {
-    const int fd = open_record(record, RecordAccess::read, error, &missing);
-    if (fd < 0 && !missing) error = "cannot read the answers in " + error;
-    return fd;
 }
 
 // Another system of names than the letters adds its names of the note, the key
@@ -64,38 +57,30 @@ std::string with_columns(std::string row, const std::string& columns) {
 
 bool write_csv(const RecordPlace& record, const std::string& path, NameSystem names,
                std::ostream& err, std::string& error) {
-    bool missing = false;
-    const int fd = open_for_report(record, missing, error);
-    if (fd < 0 && !missing) return false;
-    struct Closer {
-        int fd;
-        ~Closer() {
-            if (fd >= 0) ::close(fd);
-        }
-    } closer{fd};
     ReportFile out(path);
     const bool named = names != NameSystem::letters;
     const std::string header =
         named ? with_columns(csv_header(), named_columns_header(names)) : csv_header();
     if (!out.open(error) || !out.write(header, error)) return false;
-    RecordReading reading;
     bool written = true;
-    if (fd >= 0) {
-        FileInput input(fd);
-        std::istream in(&input);
-        reading = read_record(in, [&](const KeptAnswer& a) {
-            if (written)
-                written = out.write(
-                    named ? with_columns(csv_row(a), named_columns(names, a)) : csv_row(a), error);
-        });
-        if (!written) return false;
-        if (input.failure() != 0) {
-            error = "cannot read the answers in " + shown(record.path) + ": " +
-                    std::strerror(input.failure());
-            return false;
-        }
+    std::string write_error;
+    RecordReading reading;
+    const bool read = read_record_file(
+        record,
+        [&](std::istream& in) {
+            return read_record(in, [&](const KeptAnswer& a) {
+                if (written)
+                    written = out.write(
+                        named ? with_columns(csv_row(a), named_columns(names, a)) : csv_row(a),
+                        write_error);
+            });
+        },
+        reading, error);
+    if (!written) {
+        error = write_error;
+        return false;
     }
-    if (!out.finish(error)) return false;
+    if (!read || !out.finish(error)) return false;
     if (const std::string warning = reading.warning(record.path); !warning.empty())
         err << "flashcards: " << warning << '\n';
     return true;
@@ -143,52 +128,44 @@ bool summarize_record(const RecordPlace& record, const Options& options, ReportS
                       std::ostream& err, std::string& error) {
     ReportBuilder builder(options.player, options.date_days.value_or(local_today()),
                           options.report_days);
-    bool missing = false;
-    const int fd = open_for_report(record, missing, error);
-    if (fd < 0 && !missing) return false;
-    if (fd >= 0) {
-        struct Closer {
-            int fd;
-            ~Closer() { ::close(fd); }
-        } closer{fd};
-        FileInput input(fd);
-        std::istream in(&input);
-        // Each thread adds up its share of the lines; the shares are merged.
-        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-        std::vector<ReportBuilder> shares(threads - 1, builder);
-        std::vector<AnswerSink> sinks{[&](const KeptAnswer& a) { builder.add(a); }};
-        std::vector<EventSink> events{
-            [&](const std::string& e, const KeptAnswer& line) { builder.add_event(e, line); }};
-        for (ReportBuilder& share : shares) {
-            sinks.push_back([&share](const KeptAnswer& a) { share.add(a); });
-            events.push_back([&share](const std::string& e, const KeptAnswer& line) {
-                share.add_event(e, line);
-            });
-        }
-        const RecordReading reading = read_record_in_parallel(in, sinks, events);
-        for (ReportBuilder& share : shares) builder.merge(std::move(share));
-        if (input.failure() != 0) {
-            error = "cannot read the answers in " + shown(record.path) + ": " +
-                    std::strerror(input.failure());
-            return false;
-        }
-        if (const std::string warning = reading.warning(record.path); !warning.empty())
-            err << "flashcards: " << warning << '\n';
+    // Each thread adds up its share of the lines; the shares are merged. The
+    // cards' answers are also kept in the record's order, block by block, for
+    // the cards focus dwells on.
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<ReportBuilder> shares(threads - 1, builder);
+    std::vector<std::vector<std::pair<CardKey, AnswerOutcome>>> answered(threads);
+    CardHistory history;
+    std::vector<AnswerSink> sinks;
+    std::vector<EventSink> events;
+    for (unsigned i = 0; i < threads; ++i) {
+        ReportBuilder& share = i == 0 ? builder : shares[i - 1];
+        auto& in_order = answered[i];
+        sinks.push_back([&share, &in_order](const KeptAnswer& a) {
+            share.add(a);
+            in_order.emplace_back(answered_card(a), kept_outcome(a));
+        });
+        events.push_back(
+            [&share](const std::string& e, const KeptAnswer& line) { share.add_event(e, line); });
     }
+    const auto after_block = [&] {
+        for (auto& in_order : answered) {
+            for (const auto& [card, outcome] : in_order) add_answer(history, card, outcome);
+            in_order.clear();
+        }
+    };
+    RecordReading reading;
+    if (!read_record_file(
+            record,
+            [&](std::istream& in) {
+                return read_record_in_parallel(in, sinks, events, after_block);
+            },
+            reading, error))
+        return false;
+    for (ReportBuilder& share : shares) builder.merge(std::move(share));
+    if (const std::string warning = reading.warning(record.path); !warning.empty())
+        err << "flashcards: " << warning << '\n';
     summary = builder.finish();
-    if (has_focus_page(summary)) {
-        // The cards' latest answers, read once more in the record's order.
-        std::string again_error;
-        const int again = open_record(record, RecordAccess::read, again_error);
-        if (again >= 0) {
-            FileInput input(again);
-            std::istream in(&input);
-            CardHistory history;
-            read_answer_history(in, history);
-            ::close(again);
-            add_focus_notes(summary, history);
-        }
-    }
+    if (has_focus_page(summary)) add_focus_notes(summary, history);
     return true;
 }
 

@@ -9,6 +9,10 @@
 
 namespace vmf {
 
+// A kept answer's card, and how the answer went.
+CardKey answered_card(const KeptAnswer& a);
+AnswerOutcome kept_outcome(const KeptAnswer& a);
+
 // Adds every answer of the record to the history, the latest last.
 RecordReading read_answer_history(std::istream& in, CardHistory& history);
 

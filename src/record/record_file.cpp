@@ -340,12 +340,18 @@ RecordReading read_record(std::istream& in, const AnswerSink& each, const EventS
 }
 
 RecordReading read_record_in_parallel(std::istream& in, const std::vector<AnswerSink>& sinks,
-                                      const std::vector<EventSink>& event_sinks) {
-    // One sink is read here: no thread (the web edition has none to start).
-    if (sinks.size() == 1)
-        return read_record(in, sinks.front(),
-                           event_sinks.empty() ? EventSink{} : event_sinks.front());
+                                      const std::vector<EventSink>& event_sinks,
+                                      const std::function<void()>& after_block) {
     RecordReading reading;
+    // One sink is read here: no thread (the web edition has none to start).
+    if (sinks.size() == 1) {
+        const EventSink each_event = event_sinks.empty() ? EventSink{} : event_sinks.front();
+        for_each_block(in, [&](std::string_view lines, int64_t first_line) {
+            add_reading(reading, read_lines(lines, first_line, sinks.front(), each_event));
+            if (after_block) after_block();
+        });
+        return reading;
+    }
     const size_t parts = std::max<size_t>(1, sinks.size());
     std::vector<RecordReading> readings(parts);
     for_each_block(in, [&](std::string_view lines, int64_t first_line) {
@@ -369,9 +375,33 @@ RecordReading read_record_in_parallel(std::istream& in, const std::vector<Answer
             rest.remove_prefix(cut);
         }
         for (auto& t : threads) t.join();
+        if (after_block) after_block();
     });
     for (const RecordReading& r : readings) add_reading(reading, r);
     return reading;
+}
+
+bool read_record_file(const RecordPlace& place,
+                      const std::function<RecordReading(std::istream&)>& read,
+                      RecordReading& reading, std::string& error, bool* missing) {
+    bool not_kept = false;
+    const int fd = open_record(place, RecordAccess::read, error, &not_kept);
+    if (missing) *missing = not_kept;
+    if (fd < 0) {
+        if (not_kept) return true;
+        error = "cannot read the answers in " + error;
+        return false;
+    }
+    FileInput input(fd);
+    std::istream in(&input);
+    reading = read(in);
+    ::close(fd);
+    if (input.failure() != 0) {
+        error = "cannot read the answers in " + shown(place.path) + ": " +
+                std::strerror(input.failure());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vmf

@@ -114,8 +114,20 @@ RecordReading read_record(std::istream& in, const AnswerSink& each,
 
 // The same with the lines shared out among `sinks.size()` threads, each
 // handing its answers to its own sink (and its events to its own event sink,
-// when there are as many), in no particular order across them.
+// when there are as many), in no particular order across them. The record is
+// read in blocks: `after_block` is called here after each, when every sink has
+// had its lines of the block, sink 0's coming first in the record, then sink
+// 1's, and so on.
 RecordReading read_record_in_parallel(std::istream& in, const std::vector<AnswerSink>& sinks,
-                                      const std::vector<EventSink>& event_sinks = {});
+                                      const std::vector<EventSink>& event_sinks = {},
+                                      const std::function<void()>& after_block = {});
+
+// Opens the record for reading and hands it to `read`. True when it was read
+// whole, or is not kept yet (then `missing`, if given, is set and `read` is not
+// called); else false with the reason, "cannot read the answers in ...".
+// `reading` is what `read` returned.
+bool read_record_file(const RecordPlace& place,
+                      const std::function<RecordReading(std::istream&)>& read,
+                      RecordReading& reading, std::string& error, bool* missing = nullptr);
 
 }  // namespace vmf

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "record/record_file.h"
 #include "record/report.h"
@@ -62,9 +65,16 @@ TEST(RecordReading, ThreadsAndBlocksReadWhatOnePlainPassReads) {
     const std::string text = long_record(answers, bad, events);
     ASSERT_GT(text.size(), size_t(3) * 1024 * 1024);
 
+    // Each answer as the line it came from says it: its place, date and time.
+    using Seen = std::tuple<StaffPosition, std::string, int64_t>;
+    const auto seen = [](const KeptAnswer& a) { return Seen{a.position, a.time, a.answer_ms}; };
     std::istringstream plain(text);
     ReportBuilder one("ann", *days_from_date("2026-12-30"), 30);
-    const RecordReading r1 = read_record(plain, [&](const KeptAnswer& a) { one.add(a); });
+    std::vector<Seen> in_order;
+    const RecordReading r1 = read_record(plain, [&](const KeptAnswer& a) {
+        one.add(a);
+        in_order.push_back(seen(a));
+    });
     EXPECT_EQ(r1.answers, answers);
     EXPECT_EQ(r1.events, events);
     EXPECT_EQ(r1.skipped, int64_t(bad.size()));
@@ -72,13 +82,29 @@ TEST(RecordReading, ThreadsAndBlocksReadWhatOnePlainPassReads) {
 
     std::istringstream shared(text);
     std::vector<ReportBuilder> builders(3, ReportBuilder("ann", *days_from_date("2026-12-30"), 30));
+    std::vector<std::vector<Seen>> block_parts(builders.size());
     std::vector<AnswerSink> sinks;
-    for (auto& b : builders) sinks.push_back([&b](const KeptAnswer& a) { b.add(a); });
+    for (size_t i = 0; i < builders.size(); ++i)
+        sinks.push_back([&b = builders[i], &part = block_parts[i], &seen](const KeptAnswer& a) {
+            b.add(a);
+            part.push_back(seen(a));
+        });
     std::vector<EventSink> event_sinks;
     for (auto& b : builders)
         event_sinks.push_back(
             [&b](const std::string& e, const KeptAnswer& line) { b.add_event(e, line); });
-    const RecordReading r3 = read_record_in_parallel(shared, sinks, event_sinks);
+    // After each block the sinks' parts, taken in order, are the record's order.
+    std::vector<Seen> blocks_in_order;
+    int blocks = 0;
+    const RecordReading r3 = read_record_in_parallel(shared, sinks, event_sinks, [&] {
+        ++blocks;
+        for (auto& part : block_parts) {
+            blocks_in_order.insert(blocks_in_order.end(), part.begin(), part.end());
+            part.clear();
+        }
+    });
+    EXPECT_GE(blocks, 3);
+    EXPECT_TRUE(blocks_in_order == in_order) << "the answers of the blocks out of order";
     EXPECT_EQ(r3.answers, r1.answers);
     EXPECT_EQ(r3.events, r1.events);
     EXPECT_EQ(r3.skipped, r1.skipped);
