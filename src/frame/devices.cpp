@@ -194,6 +194,9 @@ uint32_t Devices::tick_counter() {
     return static_cast<uint32_t>(std::floor(t / kTickSeconds));
 }
 
+// Kept: each tick waited for ends at the clock's next tick edge, the first
+// included, so a wait (and a tone) of n ticks lasts between n - 1 and n tick
+// periods: a 2-tick tone sounds for one to two ticks.
 void Devices::wait_ticks(int n) {
     for (int i = 0; i < n; ++i) {
         uint32_t low = tick_counter() & 0xFF;
