@@ -30,6 +30,9 @@ function(flashcards_room name)
     set(view ${CMAKE_BINARY_DIR}/rooms/${name})
     set(target flashcards_${name})
     list(TRANSFORM ROOM_USES PREPEND flashcards_)
+    # Made afresh: a link left by an older configuration would let the room
+    # see a folder it no longer uses.
+    file(REMOVE_RECURSE ${view})
     file(MAKE_DIRECTORY ${view})
     file(CREATE_LINK ${folder} ${view}/${ROOM_FOLDER} SYMBOLIC)
     if(NOT sources AND NOT ROOM_EXTRA)
