@@ -320,22 +320,27 @@ public:
         take_events();
         web_midi_take(window_.gathered(), start_);
         window_.gathered().hand_over(input);
+        // What came may be more than the program takes in one pass (keys
+        // typed ahead): the next rest stays short, as after a drawing.
+        events_handed_over_ = events_seen_ != events_pumped_;
+        events_pumped_ = events_seen_;
     }
 
     void sleep(double seconds) override { wait(seconds, false); }
 
     void quiet_until(double until) override { quiet_until_ = until; }
 
-    // Merely waiting (nothing drawn since the last pass): rest until input
-    // comes or the program's next moment of its own when it named one (the
-    // idle timer's end; none at all on a screen that waits for input alone),
-    // else the clock's next whole second, the finest step of the program's
-    // timers in its waits. Input and the page's own timers (a finger's hold)
-    // still end it. While the picture changes, passes stay short, so
-    // drawings go on at their pace.
+    // Merely waiting (nothing drawn and no input since the last pass): rest
+    // until input comes or the program's next moment of its own when it named
+    // one (the idle timer's end; none at all on a screen that waits for input
+    // alone), else the clock's next whole second, the finest step of the
+    // program's timers in its waits. Input and the page's own timers (a
+    // finger's hold) still end it. While the picture changes, and after
+    // input, passes stay short, so drawings go on at their pace and keys
+    // typed ahead are taken one a pass.
     void rest(double seconds) override {
         const double quiet = std::exchange(quiet_until_, 0.0) - this->seconds();
-        bool drawing = display_ && display_->version() != rested_version_;
+        bool drawing = events_handed_over_ || (display_ && display_->version() != rested_version_);
         if (display_) rested_version_ = display_->version();
         if (drawing) {
             seconds = std::min(seconds, kDrawingPassSeconds);
@@ -426,6 +431,7 @@ private:
     void take_events() {
         int e[7];
         while (int kind = web_next_event(e)) {
+            ++events_seen_;
             WindowEvent w;
             w.ms = now_ms();
             Viewport view{};
@@ -550,6 +556,9 @@ private:
     double picture_due_at_ = -1;  // a saver's picture waits until then
     double ahead_until_ = 0;      // the program's clock is at least this
     double quiet_until_ = 0;      // the hint for the next rest, in program time
+    uint64_t events_seen_ = 0;    // the page's events taken so far
+    uint64_t events_pumped_ = 0;  // events_seen_ at the last pump
+    bool events_handed_over_ = false;
     std::vector<uint32_t> frame_;
     std::vector<uint8_t> rgba_;
 };
