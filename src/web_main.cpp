@@ -146,6 +146,7 @@ int main() {
     }
     if (!run.options.script_path.empty()) return run_script_in_page(run.options);
 
+    vmf::web_page::name_answer_pad(run.options.names);
     vmf::WebHostOptions host_options;
     host_options.no_mouse = run.options.no_mouse;
     host_options.start_seconds = run.options.clock_seconds;

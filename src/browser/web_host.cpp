@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browser/web_midi.h"
@@ -233,8 +234,10 @@ EM_ASYNC_JS(void, web_wait, (double ms), {
     var W = Module.webHost;
     if (W.events.length || W.frameDue) return;
     await new Promise(function(resolve) {
-        var timer = setTimeout(resolve, Math.max(0, ms));
-        W.wake = function() { clearTimeout(timer); resolve(); };
+        // No timer at all for a wait that only input ends (a timer's longest
+        // delay is 2^31 - 1 ms; a longer one would fire at once).
+        var timer = ms < 2147483647 ? setTimeout(resolve, Math.max(0, ms)) : null;
+        W.wake = function() { if (timer !== null) clearTimeout(timer); resolve(); };
     });
     W.wake = null;
     W.wakes++;
@@ -288,7 +291,8 @@ constexpr double kTickSeconds = 65536.0 / 1193182.0;
 // A pass in which the picture changed rests no longer than this.
 constexpr double kDrawingPassSeconds = 0.010;
 // A pass that merely waits wakes this long after the clock's next whole
-// second, when a timer of the program (the saver's) may have run out.
+// second, when a timer of the program (the saver's) may have run out, or
+// after the moment the program named as its next (quiet_until).
 constexpr double kPastTheSecond = 0.002;
 // The screen saver's pictures are shown this far apart: 12 a second, every
 // fifth refresh of a 60 Hz display (the window shows one every other), each
@@ -316,19 +320,32 @@ public:
         take_events();
         web_midi_take(window_.gathered(), start_);
         window_.gathered().hand_over(input);
+        // What came may be more than the program takes in one pass (keys
+        // typed ahead): the next rest stays short, as after a drawing.
+        events_handed_over_ = events_seen_ != events_pumped_;
+        events_pumped_ = events_seen_;
     }
 
     void sleep(double seconds) override { wait(seconds, false); }
 
-    // Merely waiting (nothing drawn since the last pass): rest until input
-    // comes or the clock's next whole second, the finest step of the
-    // program's timers in its waits; while the picture changes, passes stay
-    // short, so drawings go on at their pace.
+    void quiet_until(double until) override { quiet_until_ = until; }
+
+    // Merely waiting (nothing drawn and no input since the last pass): rest
+    // until input comes or the program's next moment of its own when it named
+    // one (the idle timer's end; none at all on a screen that waits for input
+    // alone), else the clock's next whole second, the finest step of the
+    // program's timers in its waits. Input and the page's own timers (a
+    // finger's hold) still end it. While the picture changes, and after
+    // input, passes stay short, so drawings go on at their pace and keys
+    // typed ahead are taken one a pass.
     void rest(double seconds) override {
-        bool drawing = display_ && display_->version() != rested_version_;
+        const double quiet = std::exchange(quiet_until_, 0.0) - this->seconds();
+        bool drawing = events_handed_over_ || (display_ && display_->version() != rested_version_);
         if (display_) rested_version_ = display_->version();
         if (drawing) {
             seconds = std::min(seconds, kDrawingPassSeconds);
+        } else if (quiet > 0) {
+            seconds = std::max(seconds, quiet + kPastTheSecond);
         } else {
             double t = start_of_day_ + this->seconds();
             seconds = std::max(seconds, std::floor(t) + 1 - t + kPastTheSecond);
@@ -414,6 +431,7 @@ private:
     void take_events() {
         int e[7];
         while (int kind = web_next_event(e)) {
+            ++events_seen_;
             WindowEvent w;
             w.ms = now_ms();
             Viewport view{};
@@ -537,6 +555,10 @@ private:
     double next_saver_picture_ = 0;
     double picture_due_at_ = -1;  // a saver's picture waits until then
     double ahead_until_ = 0;      // the program's clock is at least this
+    double quiet_until_ = 0;      // the hint for the next rest, in program time
+    uint64_t events_seen_ = 0;    // the page's events taken so far
+    uint64_t events_pumped_ = 0;  // events_seen_ at the last pump
+    bool events_handed_over_ = false;
     std::vector<uint32_t> frame_;
     std::vector<uint8_t> rgba_;
 };

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "music/note_names.h"
+#include "screens/flashcard/answer_boxes.h"
+
 namespace {
 
 // clang-format off
@@ -89,6 +92,18 @@ EM_JS(void, page_document_title, (const char* text), {
     document.title = UTF8ToString(text);
 });
 
+// The labels, a line each, box by box the letter, the sharp and the flat.
+EM_JS(void, page_pad_labels, (const char* text), {
+    var labels = UTF8ToString(text).split(String.fromCharCode(10));
+    var buttons = document.querySelectorAll('#pad button[data-box]');
+    for (var i = 0; i < buttons.length; ++i) {
+        var b = buttons[i];
+        var label = labels[3 * Number(b.dataset.box) + ' #b'.indexOf(b.dataset.accidental)];
+        if (label !== undefined) b.textContent = label;
+    }
+    if (Module.padLabelled) Module.padLabelled();
+});
+
 EM_JS(void, page_show_ended, (), {
     if (Module.pageEnded) Module.pageEnded();
 });
@@ -144,5 +159,20 @@ void set_title_line(const std::string& text) { page_title_line(text.c_str()); }
 void set_document_title(const std::string& text) { page_document_title(text.c_str()); }
 
 void show_ended() { page_show_ended(); }
+
+void name_answer_pad(NameSystem names) {
+    std::string lines;
+    for (char box : kAnswerLetters) {
+        const std::string letter(1, box);
+        const std::string natural = note_name(names, letter, " ");
+        lines += natural + '\n';
+        for (const char* mark : {"#", "b"}) {
+            std::string name = note_name(names, letter, mark);
+            if (name == natural + mark) name = natural + (*mark == '#' ? "\u266f" : "\u266d");
+            lines += name + '\n';
+        }
+    }
+    page_pad_labels(lines.c_str());
+}
 
 }  // namespace vmf::web_page

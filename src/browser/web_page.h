@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "values/name_system.h"
+
 namespace vmf::web_page {
 
 // The query string's parameters in order, decoded: "?T60&seed=5" gives
@@ -38,5 +40,10 @@ void set_document_title(const std::string& text);
 // The page's plain screen for a program that has ended, with its control to
 // start again, in place of the picture.
 void show_ended();
+// The answer pad's labels (where the page has one): each box's letter, its
+// sharp and its flat in the player's names, as the picture's answer row names
+// them, a name that is the natural's with "#" or "b" after it shown with the
+// sharp or flat sign.
+void name_answer_pad(NameSystem names);
 
 }  // namespace vmf::web_page

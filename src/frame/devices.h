@@ -92,7 +92,12 @@ public:
 
     // Until program time `until` only input can change what the waiting
     // screen does: the next poll pass may rest until then (a hint to the host).
-    void quiet_until(double until) { host_.quiet_until(until); }
+    // Not while a key or a played note already waits to be read (keys typed
+    // ahead): the screen takes one a pass, and the next would wait for that
+    // moment.
+    void quiet_until(double until) {
+        if (key_buffer_.empty() && midi_buffer_.empty()) host_.quiet_until(until);
+    }
 
     // Let time pass while still handling input (no poll pass of the mouse).
     void sleep(double seconds);

@@ -1,10 +1,11 @@
 // The web edition made for fingers and for its end, in chromium through the
 // DevTools protocol's input events: the answer pad on a phone held upright
 // answers a card right and wrong, as a right click on its cell does but by
-// touch; no browser menu on a right click anywhere on the page; the page
-// scale stays 1 after a pinch; a finger held on a range end and lifted puts
-// it down there; the sound rests after a second of silence and its next tone
-// is whole; the ended program's screen and its start-again control.
+// touch, and names the notes as the picture does in each system of names; no
+// browser menu on a right click anywhere on the page; the page scale stays 1
+// after a pinch; a finger held on a range end and lifted puts it down there;
+// the sound rests after a second of silence and its next tone is whole; the
+// ended program's screen and its start-again control.
 // Usage: node touch_test.mjs BASE OUT   (OUT gets the screenshots)
 import fs from 'node:fs';
 import path from 'node:path';
@@ -86,6 +87,52 @@ try {
           `beside the picture at 4:3 (${JSON.stringify(seen)})`);
     await shoot(p, `pad_${width}x${height}`);
     await p.page.close();
+  }
+
+  // --- The pad names the notes as the picture's answer row does, in each
+  // system of names, on a phone and a tablet.
+  const named = {
+    letters: 'A A\u266f A\u266d B B\u266f B\u266d C C\u266f C\u266d D D\u266f D\u266d ' +
+             'E E\u266f E\u266d F F\u266f F\u266d G G\u266f G\u266d',
+    german: 'A Ais As H His B C Cis Ces D Dis Des E Eis Es F Fis Fes G Gis Ges',
+    solfege: 'La La\u266f La\u266d Si Si\u266f Si\u266d Do Do\u266f Do\u266d ' +
+             'Re Re\u266f Re\u266d Mi Mi\u266f Mi\u266d Fa Fa\u266f Fa\u266d ' +
+             'Sol Sol\u266f Sol\u266d',
+  };
+  for (const [system, names] of Object.entries(named)) {
+    for (const [width, height] of [[390, 844], [1024, 768]]) {
+      const p = await open(width, height, true, `seed=2&trace&names=${system}`);
+      const seen = await p.page.evaluate(() => [...document.querySelectorAll('#pad button[data-box]')]
+        .map(b => ({label: b.textContent, box: Number(b.dataset.box), accidental: b.dataset.accidental,
+                    fits: b.scrollWidth <= b.clientWidth && b.scrollHeight <= b.clientHeight})));
+      const labels = seen.sort((a, b) => a.box - b.box || ' #b'.indexOf(a.accidental) -
+                                                           ' #b'.indexOf(b.accidental))
+        .map(b => b.label).join(' ');
+      const spill = seen.filter(b => !b.fits).map(b => b.label);
+      check(labels === names && !spill.length,
+            `at ${width} x ${height} the pad names the notes in ${system}, each name inside ` +
+            `its cell (${labels}${spill.length ? '; too wide: ' + spill : ''})`);
+      await shoot(p, `pad_${system}_${width}x${height}`);
+      if (width === 390) {
+        // B flat, which German names B (its box reads H): the name's cell
+        // answers that note, right or wrong as for a right click there.
+        await tap(p, 40, 325);  // BEGIN
+        await waitForEvent(p, isCard, `a card with ${system} names`);
+        const [card] = await cards(p);
+        const name = names.split(' ')[3 * 'ABCDEFG'.indexOf('B') + 2];
+        await p.page.evaluate(name => {
+          [...document.querySelectorAll('#pad button[data-box]')]
+            .find(b => b.textContent === name).id = 'named';
+        }, name);
+        await tapElement(p, '#named');
+        const [answer] = await waitForEvent(p, e => e.event === 'judge', `the ${system} pad judged`);
+        check(answer && answer.letter === 'B' && answer.accidental === 'b' && answer.by === 'touch' &&
+              answer.right === (card.letter === 'B' && card.accidental === 'b'),
+              `a press on ${name} answered Bb to the card ${card.letter}${card.accidental} ` +
+              `(${JSON.stringify(answer)})`);
+      }
+      await p.page.close();
+    }
   }
 
   // --- The answer pad on a phone held upright.
