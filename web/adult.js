@@ -71,6 +71,9 @@ function queryParameters(search) {
 const REMEMBERED = 'flashcards-settings';
 function rememberSettings(search) {
   try {
+    // The same settings opened again write nothing (the browser would commit
+    // the store to the disk once more).
+    if (localStorage.getItem(REMEMBERED) === (search || null)) return;
     if (search) localStorage.setItem(REMEMBERED, search);
     else localStorage.removeItem(REMEMBERED);
   } catch (error) {
