@@ -294,8 +294,9 @@ constexpr double kDrawingPassSeconds = 0.010;
 // second, when a timer of the program (the saver's) may have run out, or
 // after the moment the program named as its next (quiet_until).
 constexpr double kPastTheSecond = 0.002;
-// The screen saver's pictures are shown this far apart: 12 a second, every
-// fifth refresh of a 60 Hz display (the window shows one every other), each
+// The screen saver's pictures are shown at least this far apart, each at the
+// next frame after: about 11 a second on a 60 Hz display, one every fifth or
+// sixth refresh (the window shows one every other), each
 // with the figures drawn since the last, about six; a page's pictures and
 // wakes cost the browser several times what they cost the window.
 constexpr double kSaverPictureSeconds = 0.083;
