@@ -320,11 +320,9 @@ public:
     void pump(HostInput& input) override {
         take_events();
         web_midi_take(window_.gathered(), start_);
-        window_.gathered().hand_over(input);
         // What came may be more than the program takes in one pass (keys
         // typed ahead): the next rest stays short, as after a drawing.
-        events_handed_over_ = events_seen_ != events_pumped_;
-        events_pumped_ = events_seen_;
+        events_handed_over_ = window_.gathered().hand_over(input);
     }
 
     void sleep(double seconds) override { wait(seconds, false); }
@@ -432,7 +430,7 @@ private:
     void take_events() {
         int e[7];
         while (int kind = web_next_event(e)) {
-            ++events_seen_;
+            ++window_.gathered().events;
             WindowEvent w;
             w.ms = now_ms();
             Viewport view{};
@@ -554,12 +552,10 @@ private:
     bool finger_pointer_ = false;  // the last pointing was a finger's
     bool taking_answers_ = false;
     double next_saver_picture_ = 0;
-    double picture_due_at_ = -1;  // a saver's picture waits until then
-    double ahead_until_ = 0;      // the program's clock is at least this
-    double quiet_until_ = 0;      // the hint for the next rest, in program time
-    uint64_t events_seen_ = 0;    // the page's events taken so far
-    uint64_t events_pumped_ = 0;  // events_seen_ at the last pump
-    bool events_handed_over_ = false;
+    double picture_due_at_ = -1;       // a saver's picture waits until then
+    double ahead_until_ = 0;           // the program's clock is at least this
+    double quiet_until_ = 0;           // the hint for the next rest, in program time
+    bool events_handed_over_ = false;  // the last pump handed events over
     std::vector<uint32_t> frame_;
     std::vector<uint8_t> rgba_;
 };

@@ -2,6 +2,7 @@
 // hosts include it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,7 +13,8 @@ namespace vmf {
 
 // What a host gathers between two pumps. hand_over gives it to the program:
 // the position and held buttons as they stand, the moves, presses and keys
-// since the last pump, which then start afresh.
+// since the last pump, which then start afresh; it tells whether the host
+// took any event since the last pump (`events`, which the host counts).
 struct GatheredInput {
     int x = 0;
     int y = 0;
@@ -24,8 +26,9 @@ struct GatheredInput {
     std::vector<MidiPortSeen> midi_ports;
     bool closed = false;
     bool finger = false;  // the last press came from a finger, not a mouse
+    uint64_t events = 0;  // the host's events taken so far
 
-    void hand_over(HostInput& input) {
+    bool hand_over(HostInput& input) {
         input.x = x;
         input.y = y;
         input.moved = moved;
@@ -41,7 +44,13 @@ struct GatheredInput {
         keys.clear();
         midi_notes.clear();
         midi_ports.clear();
+        const bool came = events != events_handed_over_;
+        events_handed_over_ = events;
+        return came;
     }
+
+private:
+    uint64_t events_handed_over_ = 0;  // `events` at the last hand_over
 };
 
 }  // namespace vmf

@@ -329,29 +329,32 @@ void for_each_block(std::istream& in, Block block) {
     if (!carried.empty()) block(std::string_view(carried), first_line);
 }
 
-}  // namespace
-
-RecordReading read_record(std::istream& in, const AnswerSink& each, const EventSink& each_event) {
+// The record's lines read here, block by block, `after_block` (if any) after
+// each.
+RecordReading read_blocks(std::istream& in, const AnswerSink& each, const EventSink& each_event,
+                          const std::function<void()>& after_block) {
     RecordReading reading;
     for_each_block(in, [&](std::string_view lines, int64_t first_line) {
         add_reading(reading, read_lines(lines, first_line, each, each_event));
+        if (after_block) after_block();
     });
     return reading;
+}
+
+}  // namespace
+
+RecordReading read_record(std::istream& in, const AnswerSink& each, const EventSink& each_event) {
+    return read_blocks(in, each, each_event, {});
 }
 
 RecordReading read_record_in_parallel(std::istream& in, const std::vector<AnswerSink>& sinks,
                                       const std::vector<EventSink>& event_sinks,
                                       const std::function<void()>& after_block) {
-    RecordReading reading;
     // One sink is read here: no thread (the web edition has none to start).
-    if (sinks.size() == 1) {
-        const EventSink each_event = event_sinks.empty() ? EventSink{} : event_sinks.front();
-        for_each_block(in, [&](std::string_view lines, int64_t first_line) {
-            add_reading(reading, read_lines(lines, first_line, sinks.front(), each_event));
-            if (after_block) after_block();
-        });
-        return reading;
-    }
+    if (sinks.size() == 1)
+        return read_blocks(in, sinks.front(),
+                           event_sinks.empty() ? EventSink{} : event_sinks.front(), after_block);
+    RecordReading reading;
     const size_t parts = std::max<size_t>(1, sinks.size());
     std::vector<RecordReading> readings(parts);
     for_each_block(in, [&](std::string_view lines, int64_t first_line) {
@@ -383,12 +386,11 @@ RecordReading read_record_in_parallel(std::istream& in, const std::vector<Answer
 
 bool read_record_file(const RecordPlace& place,
                       const std::function<RecordReading(std::istream&)>& read,
-                      RecordReading& reading, std::string& error, bool* missing) {
-    bool not_kept = false;
-    const int fd = open_record(place, RecordAccess::read, error, &not_kept);
-    if (missing) *missing = not_kept;
+                      RecordReading& reading, std::string& error) {
+    bool missing = false;
+    const int fd = open_record(place, RecordAccess::read, error, &missing);
     if (fd < 0) {
-        if (not_kept) return true;
+        if (missing) return true;
         error = "cannot read the answers in " + error;
         return false;
     }

@@ -123,11 +123,10 @@ RecordReading read_record_in_parallel(std::istream& in, const std::vector<Answer
                                       const std::function<void()>& after_block = {});
 
 // Opens the record for reading and hands it to `read`. True when it was read
-// whole, or is not kept yet (then `missing`, if given, is set and `read` is not
-// called); else false with the reason, "cannot read the answers in ...".
-// `reading` is what `read` returned.
+// whole, or is not kept yet (then `read` is not called); else false with the
+// reason, "cannot read the answers in ...". `reading` is what `read` returned.
 bool read_record_file(const RecordPlace& place,
                       const std::function<RecordReading(std::istream&)>& read,
-                      RecordReading& reading, std::string& error, bool* missing = nullptr);
+                      RecordReading& reading, std::string& error);
 
 }  // namespace vmf

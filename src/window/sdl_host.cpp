@@ -222,11 +222,9 @@ public:
         if (now - last_events_ >= kEventInterval) gather_events(events_waiting());
         if (options_.midi) take_midi();
         if (stop_signal()) input_.gathered().closed = true;
-        input_.gathered().hand_over(input);
         // What came is shown from the next present on (the pointer where it
         // moved), which follows the next rest: that rest stays short.
-        events_handed_over_ = events_seen_ != events_pumped_;
-        events_pumped_ = events_seen_;
+        events_handed_over_ = input_.gathered().hand_over(input);
     }
 
     void sleep(double seconds) override { wait(seconds, false); }
@@ -425,7 +423,7 @@ private:
     }
 
     void handle(const SDL_Event& e) {
-        ++events_seen_;
+        ++input_.gathered().events;
         if (window_destroyed(e)) {
             // Destroyed from outside: the program ends as when it is closed.
             input_.gathered().closed = true;
@@ -447,7 +445,7 @@ private:
         auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(seconds));
         show_window();  // within the time waited
-        uint64_t seen = events_seen_;
+        const uint64_t seen = input_.gathered().events;
         while (!input_.gathered().closed) {
             if (window_destroyed() || stop_signal()) {
                 input_.gathered().closed = true;
@@ -456,7 +454,7 @@ private:
             show_if_due();
             auto now = Clock::now();
             speaker_.close_if_silent(now);
-            if (now >= deadline || (until_input && events_seen_ != seen)) break;
+            if (now >= deadline || (until_input && input_.gathered().events != seen)) break;
             auto wake = deadline;
             if (waiting_picture_) wake = std::min(wake, next_show_);
             auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - now);
@@ -576,11 +574,9 @@ private:
     Clock::time_point last_gathered_{};
 
     WindowInput input_;
-    uint64_t events_seen_ = 0;
     std::vector<TimedNote> midi_notes_;
     std::vector<PortChange> midi_ports_;
     std::vector<std::string> heard_ports_;  // in the order found
-    uint64_t events_pumped_ = 0;            // events_seen_ at the last pump
     bool events_handed_over_ = false;       // the last pump handed events over
     uint64_t rested_version_ = UINT64_MAX;
     double quiet_until_ = 0;  // the hint for the next rest, in program time
