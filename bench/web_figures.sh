@@ -15,13 +15,21 @@ site="$(realpath "${1:-build/web/site}")"
 runs="${2:-5}"
 idle="${3:-20}"
 [ -f "$site/index.html" ] || { echo "web_figures: no site in $site (run tests/system/web.sh)" >&2; exit 1; }
-total=0
+# The site's files gzipped: all of them, those a served page fetches (all but
+# the WebAssembly's copy for a page opened from a file) and those a page
+# opened from a file reads (neither flashcards.wasm nor the service worker).
+mib() { awk "BEGIN {printf \"%.2f\", $1 / 1048576}"; }
+folder=0 served=0 from_file=0
 while read -r file; do
+    name=${file#"$site"/}
     size=$(gzip -9 -c "$file" | wc -c)
-    echo "${file#"$site"/}: $(wc -c <"$file") bytes, $size gzipped"
-    total=$((total + size))
+    echo "$name: $(wc -c <"$file") bytes, $size gzipped"
+    folder=$((folder + size))
+    [ "$name" = flashcards-wasm.js ] || served=$((served + size))
+    case $name in flashcards.wasm | sw.js) ;; *) from_file=$((from_file + size)) ;; esac
 done < <(find "$site" -type f | sort)
-echo "the site gzipped: $total bytes ($(awk "BEGIN {printf \"%.2f\", $total / 1048576}") MiB)"
+echo "gzipped: served $served bytes ($(mib $served) MiB), from a file $from_file bytes ($(mib $from_file) MiB)," \
+     "the whole folder $folder bytes ($(mib $folder) MiB)"
 for mode in headless headful; do
     tests/system/web/isolated.sh "$site" \
         sh -c 'node tests/system/web/figures.mjs "$SITE_URL" "$0" "$1" "$2"' "$idle" "$runs" "$mode"

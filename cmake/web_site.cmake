@@ -1,8 +1,9 @@
 # The web edition: the program compiled to WebAssembly with the browser host,
-# and the site that serves it (build/web/site: index.html, flashcards.js,
-# which carries the WebAssembly, the adult's page, the web app manifest with
-# the program's icons, and the service worker that keeps the site for use
-# without the network). cmake --build build/web --target site
+# and the site that serves it (build/web/site: index.html, flashcards.js and
+# flashcards.wasm, the same WebAssembly for a page opened from a file, the
+# adult's page, the web app manifest with the program's icons, and the service
+# worker that keeps the site for use without the network).
+# cmake --build build/web --target site
 
 # The browser host and the page's record: the page, its own room beside the window's.
 flashcards_room(browser USES app record frame host display PRIVATE_LIBS nlohmann_json::nlohmann_json)
@@ -14,10 +15,7 @@ target_link_options(flashcards PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     -sEXIT_RUNTIME=0
     # The adult's page hands strings to the program (src/browser/web_record.cpp).
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-    # The WebAssembly inside flashcards.js: the page also runs from file://
-    # (a USB stick), where browsers refuse to fetch a separate .wasm file.
-    -sSINGLE_FILE=1)
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free)
 set_target_properties(flashcards PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The icons, drawn as the desktop build draws them (tools/make-icon.sh): by
@@ -55,8 +53,9 @@ foreach(size ${WEB_ICON_SIZES})
          ${WEB_ICON_DIR}/${size}x${size}/flashcards.png ${SITE_DIR}/icons/flashcards-${size}.png)
 endforeach()
 # Every file of the site that the service worker keeps; the page's folder
-# itself ("./") is the page too.
-set(SITE_FILES ./ ${SITE_PAGES} flashcards.js)
+# itself ("./") is the page too. flashcards-wasm.js is only for a page opened
+# from a file, which has no service worker.
+set(SITE_FILES ./ ${SITE_PAGES} flashcards.js flashcards.wasm)
 foreach(size ${WEB_ICON_SIZES})
     list(APPEND SITE_FILES icons/flashcards-${size}.png)
 endforeach()
@@ -64,12 +63,16 @@ string(REPLACE ";" "," SITE_FILE_LIST "${SITE_FILES}")
 add_custom_target(site ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE_DIR}/icons
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SITE_SOURCES}
-            $<TARGET_FILE_DIR:flashcards>/flashcards.js ${SITE_DIR}
+            $<TARGET_FILE_DIR:flashcards>/flashcards.js $<TARGET_FILE_DIR:flashcards>/flashcards.wasm ${SITE_DIR}
     ${SITE_COPIES}
-    COMMAND ${CMAKE_COMMAND} -E rm -f ${SITE_DIR}/flashcards.wasm
+    # Browsers fetch nothing for a page opened from a file (a USB stick), but
+    # run its scripts: the WebAssembly again, gzipped, in a script of its own.
+    COMMAND ${NODE_PROGRAM} ${CMAKE_SOURCE_DIR}/tools/wasm-script.mjs
+            $<TARGET_FILE_DIR:flashcards>/flashcards.wasm ${SITE_DIR}/flashcards-wasm.js
     COMMAND ${CMAKE_COMMAND} -DSITE=${SITE_DIR} -DFILES=${SITE_FILE_LIST}
             -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js -P ${CMAKE_SOURCE_DIR}/cmake/web_service_worker.cmake
     DEPENDS flashcards ${SITE_SOURCES} ${WEB_ICONS} ${CMAKE_SOURCE_DIR}/web/sw.js
+            ${CMAKE_SOURCE_DIR}/tools/wasm-script.mjs
             ${CMAKE_SOURCE_DIR}/cmake/web_service_worker.cmake
     COMMENT "The web edition's site in ${SITE_DIR}"
     VERBATIM)

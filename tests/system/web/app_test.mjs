@@ -6,7 +6,8 @@
 // and loaded again without duplicates, a desktop record merged in; the
 // settings' link; the installability check; with the server gone and the
 // network off, the page opens and answers; from file:// it runs without a
-// service worker.
+// service worker. Served, the page takes flashcards.wasm; from a file, the
+// script that carries it.
 // Usage: node app_test.mjs BASE SITE PROGRAM FIXTURE DATE OUT
 //   FIXTURE: a record the desktop program wrote; DATE: the report's last day.
 import fs from 'node:fs';
@@ -38,7 +39,12 @@ async function openPage(browser, url, {touch = false} = {}) {
   await page.setViewport({width: 1000, height: 700});
   if (url.startsWith('http')) keepOnOrigin(page, new URL(url).origin, failures);
   page.on('pageerror', error => failures.push('page error: ' + error.message));
-  page.on('console', message => console.log(`[page] ${message.text()}`));
+  const asked = [], said = [];
+  page.on('request', request => asked.push(new URL(request.url()).pathname.split('/').pop()));
+  page.on('console', message => {
+    said.push(message.text());
+    console.log(`[page] ${message.text()}`);
+  });
   const client = await page.createCDPSession();
   if (touch) await client.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 2});
   await page.goto(url);
@@ -64,7 +70,14 @@ async function openPage(browser, url, {touch = false} = {}) {
     await mouse('mouseReleased', ux, uy, button);
   };
   const lines = player => page.evaluate(p => flashcardsRecord.lines(p), player);
-  return {page, client, events, waitFor, click, lines};
+  return {page, client, events, waitFor, click, lines, asked, said};
+}
+// Which copy of the WebAssembly the page took, and whether the browser
+// compiled it as it came (it says so when it has to fall back).
+function tookWasm(p, wanted, unwanted, how) {
+  check(p.asked.includes(wanted) && !p.asked.includes(unwanted) &&
+        !p.said.some(text => /falling back|could not start/.test(text)),
+        `${how} the page takes ${wanted}, never ${unwanted} (asked for ${p.asked.join(' ')})`);
 }
 const isJudge = e => e.event === 'judge';
 const isCard = e => e.event === 'card';
@@ -164,6 +177,7 @@ try {
   // closes, a restart on the same profile.
   let p = await openPage(browser, `${base}/index.html?player=mia&seed=2&trace`);
   const judged = await answerCards(p, 2);
+  tookWasm(p, 'flashcards.wasm', 'flashcards-wasm.js', 'served,');
   let kept = await until(async () => { const l = await p.lines('mia'); return l.length === 2 && l; },
                          'two answers kept for mia');
   const first = JSON.parse(kept.find(l => JSON.parse(l).answer_letter === judged[0].letter) || '{}');
@@ -273,7 +287,7 @@ try {
 // --- Offline: a server of our own, stopped after the first visit, and the
 // network off; the page still opens and answers.
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.png': 'image/png',
-               '.webmanifest': 'application/manifest+json'};
+               '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json'};
 const server = http.createServer((request, response) => {
   const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/\/$/, '/index.html');
   const file = path.join(site, path.normalize(name));
@@ -306,6 +320,7 @@ try {
   check(await file.page.evaluate(() => navigator.serviceWorker === undefined ||
                                         navigator.serviceWorker.controller === null),
         'from file:// no service worker is asked for');
+  tookWasm(file, 'flashcards-wasm.js', 'flashcards.wasm', 'from file://');
   check(await file.page.$eval('#adult-open', b => b.offsetWidth > 0), 'the adult\'s control is there from file://');
 } finally {
   await browser.close();

@@ -23,8 +23,8 @@ export function refuseOutsideNamespace() {
 }
 
 // A fresh profile unless one is given (a browser started again on the same
-// profile keeps its storage); headless: false shows the window on $DISPLAY
-// (a virtual X display).
+// profile keeps its storage), removed when the browser closes or this process
+// ends; headless: false shows the window on $DISPLAY (a virtual X display).
 export async function launch({userDataDir, headless = true, env} = {}) {
   refuseOutsideNamespace();
   const args = [
@@ -34,8 +34,19 @@ export async function launch({userDataDir, headless = true, env} = {}) {
     '--autoplay-policy=user-gesture-required', '--disable-gpu',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({executablePath: CHROMIUM, headless, args, env,
-                           userDataDir: userDataDir || fs.mkdtempSync('/tmp/flashcards-chromium-')});
+  const fresh = userDataDir ? null : fs.mkdtempSync('/tmp/flashcards-chromium-');
+  const remove = () => fs.rmSync(fresh, {recursive: true, force: true});
+  if (fresh) process.on('exit', remove);
+  const browser = await puppeteer.launch({executablePath: CHROMIUM, headless, args, env,
+                                          userDataDir: userDataDir || fresh});
+  if (fresh) {
+    const close = browser.close.bind(browser);
+    browser.close = async () => {
+      await close();
+      remove();
+    };
+  }
+  return browser;
 }
 
 // Fails the test when the page asks for anything from another origin.
