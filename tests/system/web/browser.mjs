@@ -44,6 +44,7 @@ export async function launch({userDataDir, headless = true, env} = {}) {
     browser.close = async () => {
       await close();
       remove();
+      process.off('exit', remove);
     };
   }
   return browser;

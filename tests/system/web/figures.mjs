@@ -2,17 +2,21 @@
 // first complete opening screen, and the processor time all the browser's
 // processes take while the page waits: on the opening screen, on a card after
 // the first click, and in the screen saver (and, to compare, on a blank
-// page). Every run of a phase starts a
-// fresh browser and measures IDLE_SECONDS from 2 s after its screen is
-// complete (the saver waits a minute on the other two). With headful, chromium shows its window on a virtual X display
-// (Xvfb) started here.
-// Usage: node figures.mjs BASE [IDLE_SECONDS] [RUNS] [headless|headful]
+// page). Every run of a phase starts a fresh browser and measures
+// IDLE_SECONDS from SETTLE_SECONDS after its screen is complete (the saver
+// waits a minute on the other two). A fresh chromium does its deferred
+// start-up work (its predictor, blocklist and shortcut databases) about 2 to
+// 3 s after its first page settles, whatever the page; the default settle of
+// 5 s leaves that out of the page's figures. With headful, chromium shows its
+// window on a virtual X display (Xvfb) started here.
+// Usage: node figures.mjs BASE [IDLE_SECONDS] [RUNS] [headless|headful] [SETTLE_SECONDS]
 import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import {launch} from './browser.mjs';
 
-const [base, idleArg, runsArg, modeArg] = process.argv.slice(2);
+const [base, idleArg, runsArg, modeArg, settleArg] = process.argv.slice(2);
 const idleSeconds = Number(idleArg || 20);
+const settleSeconds = Number(settleArg || 5);
 const runs = Number(runsArg || 5);
 const headful = modeArg === 'headful';
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
@@ -110,7 +114,7 @@ async function measure(display, phase) {
     const page = (await browser.pages())[0] || await browser.newPage();
     await page.setViewport({width: 1000, height: 700});
     await phases[phase](page);
-    await sleep(2000);
+    await sleep(settleSeconds * 1000);
     const counts = () => page.evaluate(() =>
       window.Module ? [Module.webHost.frames, Module.webHost.wakes] : [0, 0]);
     const [frames, wakes] = await counts();
@@ -155,7 +159,8 @@ try {
     const fps = spread(results.map(r => r.fps)).map(v => v.toFixed(1)).join(' / ');
     const wakes = spread(results.map(r => r.wakes)).map(v => v.toFixed(1)).join(' / ');
     console.log(`${headful ? 'headful' : 'headless'} ${phase}: ${cpu} % of one core ` +
-                `(min / median / max of ${runs}, all the browser's processes, ${idleSeconds} s); ` +
+                `(min / median / max of ${runs}, all the browser's processes, ${idleSeconds} s ` +
+                `from ${settleSeconds} s after the screen); ` +
                 `pictures a second ${fps}; the program woken ${wakes} times a second`);
   }
 } finally {
