@@ -34,7 +34,7 @@ const profile = fs.mkdtempSync('/tmp/flashcards-app-profile-');
 const downloads = fs.mkdtempSync('/tmp/flashcards-app-downloads-');
 
 // A page of the site on a browser: its trace, mouse and adult's page.
-async function openPage(browser, url, {touch = false} = {}) {
+async function openPage(browser, url, {touch = false, prepare = null} = {}) {
   const page = await browser.newPage();
   await page.setViewport({width: 1000, height: 700});
   if (url.startsWith('http')) keepOnOrigin(page, new URL(url).origin, failures);
@@ -47,6 +47,7 @@ async function openPage(browser, url, {touch = false} = {}) {
   });
   const client = await page.createCDPSession();
   if (touch) await client.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 2});
+  if (prepare) await prepare(page);
   await page.goto(url);
   const events = async () => (await page.$eval('#trace', e => e.textContent).catch(() => ''))
     .split('\n').filter(Boolean).map(line => JSON.parse(line));
@@ -322,6 +323,11 @@ try {
         'from file:// no service worker is asked for');
   tookWasm(file, 'flashcards-wasm.js', 'flashcards.wasm', 'from file://');
   check(await file.page.$eval('#adult-open', b => b.offsetWidth > 0), 'the adult\'s control is there from file://');
+  // A browser that cannot unpack the script's WebAssembly: the page says so.
+  const old = await openPage(browser, `file://${site}/index.html`, {
+    prepare: page => page.evaluateOnNewDocument(() => { window.DecompressionStream = undefined; })});
+  await until(() => old.page.$eval('#title', e => e.textContent === 'Cannot start here.'),
+              'from file://, a browser that cannot unpack the WebAssembly says it cannot start');
 } finally {
   await browser.close();
   fs.rmSync(profile, {recursive: true, force: true});

@@ -12,14 +12,13 @@
 // Usage: node figures.mjs BASE [IDLE_SECONDS] [RUNS] [headless|headful] [SETTLE_SECONDS]
 import {spawn} from 'node:child_process';
 import fs from 'node:fs';
-import {launch} from './browser.mjs';
+import {launch, sleep} from './browser.mjs';
 
 const [base, idleArg, runsArg, modeArg, settleArg] = process.argv.slice(2);
 const idleSeconds = Number(idleArg || 20);
 const settleSeconds = Number(settleArg || 5);
 const runs = Number(runsArg || 5);
 const headful = modeArg === 'headful';
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 // Processor seconds used so far by a process and all its descendants.
 function cpuSeconds(root) {
